@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringView>
+
+// Where a dialog that only sends hands its protocol lines. The session implements it; a dialog
+// that takes a LineSender needs nothing else of the session, and a test can record its lines.
+class LineSender
+{
+public:
+    virtual ~LineSender() = default;
+    // Sends one protocol line; it ends at its first CR, LF or NUL.
+    virtual void sendLine(QStringView line) = 0;
+};
