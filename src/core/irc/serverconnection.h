@@ -2,26 +2,51 @@
 
 #include "lineframer.h"
 
+#include <QAbstractSocket>
+#include <QList>
 #include <QObject>
+#include <QSslCertificate>
+#include <QTimer>
 
-class QTcpSocket;
+#include <chrono>
+
+class QSslSocket;
 
 // The one TCP connection to the IRC server: opening, closing, writing lines and framing what
 // arrives into lines. What waits to be written is capped: a server that stops reading while it
 // keeps sending (PINGs owe PONGs) would otherwise make the queue grow without bound, so past
 // the cap the connection is closed instead.
+// A secure connection is TLS from the first byte; the server's certificate is checked against
+// the system's authorities, any extra ones given, and the host name, and the connection counts
+// as open only once that check has passed, so nothing is written to a server that failed it.
+// Each attempt to open has a time limit, so that a server that never completes the TCP or TLS
+// handshake cannot leave the attempt hanging.
 class ServerConnection : public QObject
 {
     Q_OBJECT
 public:
     // The most bytes that may wait in the socket to be written.
     static constexpr qint64 MaxQueuedBytes = 1024 * 1024;
+    static constexpr std::chrono::milliseconds DefaultAttemptTimeout = std::chrono::seconds(30);
 
     explicit ServerConnection(QObject *parent = nullptr);
 
-    void open(const QString &host, quint16 port);
+    enum class Security
+    {
+        Plain,
+        Tls
+    };
+
+    void open(const QString &host, quint16 port, Security security = Security::Plain);
     void close();
     bool isClosed() const;
+    // True while the open connection runs over TLS with a verified certificate.
+    bool isEncrypted() const;
+
+    // Authorities trusted besides the system's for secure connections (a private network's).
+    void setExtraAuthorities(const QList<QSslCertificate> &authorities);
+    // How long an attempt may take from open() until the connection is ready.
+    void setAttemptTimeout(std::chrono::milliseconds timeout);
 
     // Writes line + LF. Dropped silently while closed. The line ends at the first CR, LF or NUL
     // it contains, so no text can put a second command on the wire. A line that would take the
@@ -35,9 +60,10 @@ public:
     // How the local machine names itself on this connection, for the registration user field.
     QString localIdentifier() const;
 
-    QTcpSocket &socket() { return *m_socket; }
+    QSslSocket &socket() { return *m_socket; }
 
 signals:
+    // The connection is ready for lines: connected, and for a secure one, verified.
     void connected();
     void lineReceived(const QString &line);
     // A socket failure; the server closing the connection is not one.
@@ -47,11 +73,23 @@ signals:
     // The server stopped taking what this side writes: the queue reached its cap and the
     // connection has been closed.
     void sendQueueOverflowed();
+    // A secure connection could not be set up (the certificate failed its check, the server
+    // spoke no TLS or went away during the handshake); the connection has been closed.
+    void secureSetupFailed(const QString &reason);
+    // The attempt did not complete within the time limit; the connection has been closed.
+    void attemptTimedOut();
 
 private:
     void readAvailable();
     void queue(const QByteArray &bytes);
+    void socketError(QAbstractSocket::SocketError error);
+    bool isSettingUpTls() const;
+    void ready();
 
-    QTcpSocket *m_socket; // a child of this object
+    QSslSocket *m_socket; // a child of this object
     LineFramer m_framer;
+    Security m_security = Security::Plain;
+    QList<QSslCertificate> m_extraAuthorities;
+    QStringList m_certificateProblems;
+    QTimer m_attemptTimer;
 };
