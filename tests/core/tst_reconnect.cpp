@@ -36,6 +36,7 @@ private slots:
     void lossesThatAreRetried_data();
     void lossesThatAreRetried();
     void retriesBackOffThenSignInAgain();
+    void welcomeThenCloseBacksOff();
     void stoppingWhileARetryWaits_data();
     void stoppingWhileARetryWaits();
 
@@ -68,6 +69,7 @@ void TestReconnect::init()
         m_delays << delay;
         return 1ms;
     });
+    reconnector.setSteadyAfter(100ms);
 }
 
 void TestReconnect::cleanup()
@@ -123,9 +125,17 @@ void TestReconnect::delays()
     }
     QCOMPARE(scheduled, expectedMs);
     QCOMPARE(attempts.last(), losses);
-    // A sign-in starts the waits over.
+    // A sign-in lost before it has lasted goes on counting.
+    reconnector.setSteadyAfter(50ms);
     reconnector.signedIn();
     reconnector.connectionLost();
+    QCOMPARE(attempts.last(), losses + 1);
+    reconnector.cancelWaiting();
+    // One that has lasted starts the waits over.
+    reconnector.signedIn();
+    QTest::qWait(150);
+    reconnector.connectionLost();
+    QCOMPARE(attempts.last(), 1);
     QCOMPARE(scheduled.last(), expectedMs.first());
 }
 
@@ -220,11 +230,31 @@ void TestReconnect::retriesBackOffThenSignInAgain()
     QCOMPARE(m_server->exchange(kSignIn), kJoinAndIdentify);
     QVERIFY(m_session->isConnected());
 
-    // Signed in, the next loss starts at the first delay again.
+    // Signed in for long enough, the next loss starts at the first delay again.
+    QTest::qWait(300);
     m_delays.clear();
     m_server->closeClient();
     QVERIFY(m_server->awaitClient());
     QCOMPARE(m_delays, (QList<std::chrono::milliseconds>{2s}));
+}
+
+void TestReconnect::welcomeThenCloseBacksOff()
+{
+    m_session->setReconnectAutomatically(true);
+    signIn();
+    // A server that takes every sign-in and drops it at once: the waits grow as if it refused.
+    for (int round = 0; round < 4; ++round) {
+        m_server->closeClient();
+        QVERIFY(m_server->awaitClient());
+        QVERIFY(m_server->receivedUntil(kUserLineTail).endsWith(kUserLineTail));
+        QCOMPARE(m_server->exchange(kSignIn), kJoinAndIdentify);
+        QVERIFY(m_session->isConnected());
+    }
+    QCOMPARE(m_delays, (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s}));
+
+    // Disconnect while signed in after retries: nothing waits, so nothing says it stopped.
+    m_session->disconnectFromServer();
+    QVERIFY(!roomLines(m_session->roomView()).contains(kStopped));
 }
 
 void TestReconnect::stoppingWhileARetryWaits_data()

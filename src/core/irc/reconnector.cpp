@@ -12,6 +12,8 @@ Reconnector::Reconnector(QObject *parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Reconnector::retryDue);
+    m_steadyTimer.setSingleShot(true);
+    connect(&m_steadyTimer, &QTimer::timeout, this, [this] { m_attempt = 0; });
 }
 
 milliseconds Reconnector::plannedDelay(int attempt)
@@ -26,6 +28,7 @@ void Reconnector::setEnabled(bool enabled)
     m_enabled = enabled;
     if (!enabled) {
         m_timer.stop();
+        m_steadyTimer.stop();
         m_attempt = 0;
     }
 }
@@ -37,6 +40,8 @@ void Reconnector::keep()
 
 void Reconnector::connectionLost()
 {
+    m_signedIn = false;
+    m_steadyTimer.stop();
     if (!m_enabled || !m_kept || m_timer.isActive())
         return;
     ++m_attempt;
@@ -49,15 +54,20 @@ void Reconnector::connectionLost()
 
 void Reconnector::signedIn()
 {
-    m_attempt = 0;
+    m_signedIn = true;
+    m_steadyTimer.start(m_steadyAfter);
 }
 
 bool Reconnector::stop()
 {
-    const bool retrying = m_attempt > 0 || m_timer.isActive();
+    // Signed in again after a retry, the retries are over even while the waits have not yet
+    // started over.
+    const bool retrying = m_timer.isActive() || (m_attempt > 0 && !m_signedIn);
     m_kept = false;
+    m_signedIn = false;
     m_attempt = 0;
     m_timer.stop();
+    m_steadyTimer.stop();
     return retrying;
 }
 
