@@ -1,6 +1,10 @@
 #include "session/conversationtable.h"
+#include "support/sessionrecorder.h"
+#include "text/appendformatted.h"
 
 #include <QtTest>
+
+#include <map>
 
 // Which slot a conversation gets. A received message looks for the slot its sender holds before
 // a free one (claimSlotFor); the member list takes the first slot that is free or held by the
@@ -12,6 +16,9 @@ private slots:
     void claim_data();
     void claim();
     void freedSlotIsClaimedAgain();
+    void findPartnerSlot_data();
+    void findPartnerSlot();
+    void renamedPartnerKeepsTheConversation();
 };
 
 namespace {
@@ -91,6 +98,68 @@ void TestConversationTable::freedSlotIsClaimedAgain()
     const ConversationTable::SlotClaim claim = table.claimSlotFor(u"carl"_qs);
     QCOMPARE(claim.slot, 0);
     QVERIFY(claim.claimedNow);
+}
+
+void TestConversationTable::findPartnerSlot_data()
+{
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("exact") << QStringList{u"ann"_qs, u"bob"_qs} << u"bob"_qs << 1;
+    QTest::newRow("other case") << QStringList{u"ann"_qs, u"bob"_qs} << u"BOB"_qs << 1;
+    QTest::newRow("exact before other case") << QStringList{u"Bob"_qs, u"bob"_qs} << u"bob"_qs << 1;
+    QTest::newRow("brackets fold as servers fold them")
+        << QStringList{u"b[o]b"_qs} << u"B{O}B"_qs << 0;
+    QTest::newRow("longer nick") << QStringList{u"bob"_qs} << u"bobby"_qs << -1;
+    QTest::newRow("no nick is no free slot") << QStringList{u""_qs, u"bob"_qs} << QString() << -1;
+}
+
+void TestConversationTable::findPartnerSlot()
+{
+    QFETCH(QStringList, held);
+    QFETCH(QString, nick);
+    QFETCH(int, slot);
+    ChatBuffer room;
+    ConversationTable table(room);
+    for (int i = 0; i < held.size(); ++i)
+        table.ConversationNicks[size_t(i)] = held[i];
+    QCOMPARE(table.findPartnerSlot(nick), slot);
+}
+
+void TestConversationTable::renamedPartnerKeepsTheConversation()
+{
+    ChatBuffer room;
+    ConversationTable table(room);
+    std::map<QString, RecordingLog> logs;
+    table.setLogFactory(
+        [&logs](const QString &nick) { return std::make_unique<ForwardingLog>(logs[nick]); });
+    table.claim(2, u"bob"_qs);
+    QVERIFY(!table.notePartnerAddress(2, u"b@h"_qs));
+    ChatBuffer &view = table.view(2);
+    AppendFormatted(view, u"before"_qs);
+
+    table.renamePartner(2, u"bob_away"_qs);
+    QCOMPARE(&table.view(2), &view);
+    QCOMPARE(view.lineCount(), 1);
+    QCOMPARE(table.findSlot(u"bob"_qs), -1);
+    QCOMPARE(table.findSlot(u"bob_away"_qs), 2);
+    QCOMPARE(table.caption(2), u"bob_away"_qs);
+    QCOMPARE(table.partnerAddress(2), u"b@h"_qs);
+    AppendFormatted(view, u"after"_qs);
+    QCOMPARE(view.lineCount(), 2);
+    QCOMPARE(logs[u"bob"_qs].lines, QStringList{u"before"_qs});
+    QCOMPARE(logs[u"bob_away"_qs].lines, QStringList{u"after"_qs});
+
+    // A new partner in the slot, or a freed slot, starts with no address.
+    QString before;
+    QVERIFY(table.notePartnerAddress(2, u"x@y"_qs, &before));
+    QCOMPARE(before, u"b@h"_qs);
+    table.clearform(u"bob_away"_qs);
+    QCOMPARE(table.partnerAddress(2), QString());
+    table.claim(2, u"carl"_qs);
+    QVERIFY(!table.notePartnerAddress(2, u"c@h"_qs));
+    table.claim(2, u"dee"_qs);
+    QCOMPARE(table.partnerAddress(2), QString());
 }
 
 QTEST_GUILESS_MAIN(TestConversationTable)

@@ -19,7 +19,22 @@ private slots:
     void clearform();
     void quitReachesTheConversation();
     void noSuchNickShowsTheConversation();
+    void nickChangeFollowsThePartner_data();
+    void nickChangeFollowsThePartner();
+    void laterWriterUnderTheOldNickIsSomeoneNew();
+    void changedAddressIsShown_data();
+    void changedAddressIsShown();
 };
+
+namespace {
+QStringList plainLines(const ChatBuffer &view)
+{
+    QStringList lines;
+    for (int i = 0; i < view.lineCount(); ++i)
+        lines << view.lineText(i);
+    return lines;
+}
+} // namespace
 
 void TestInterpreterPrivates::privateMessageOpensOneWindowPerPartner()
 {
@@ -134,6 +149,120 @@ void TestInterpreterPrivates::noSuchNickShowsTheConversation()
     QCOMPARE(m_presenter.calls,
              (QStringList{"show 4", "message Information|Chat Error|The nick bob has either change "
                                     "the nick or has quit the Chat !"}));
+}
+
+void TestInterpreterPrivates::nickChangeFollowsThePartner_data()
+{
+    QTest::addColumn<QByteArray>("nickLine");
+    QTest::addColumn<QString>("partnerAfter"); // who slot 0 is with afterwards
+    QTest::addColumn<QString>("note");         // the line the conversation gets, if any
+    QTest::newRow("partner") << QByteArray(":bob!b@h NICK :bob_away") << u"bob_away"_qs
+                             << u"*** bob is now known as bob_away"_qs;
+    QTest::newRow("partner, old nick in other case")
+        << QByteArray(":BOB!b@h NICK :Robert") << u"Robert"_qs
+        << u"*** BOB is now known as Robert"_qs;
+    QTest::newRow("only the case changes")
+        << QByteArray(":bob!b@h NICK Bob") << u"Bob"_qs << u"*** bob is now known as Bob"_qs;
+    QTest::newRow("someone else") << QByteArray(":carl!c@h NICK :carla") << u"bob"_qs << QString();
+    QTest::newRow("the user") << QByteArray(":alice!a@h NICK :alicia") << u"bob"_qs << QString();
+}
+
+void TestInterpreterPrivates::nickChangeFollowsThePartner()
+{
+    QFETCH(QByteArray, nickLine);
+    QFETCH(QString, partnerAfter);
+    QFETCH(QString, note);
+    ConversationTable &table = m_session->conversations();
+    run(":bob!b@h PRIVMSG alice :hi\r\n");
+    m_presenter.calls.clear();
+    ChatBuffer *view = &table.view(0);
+
+    run(nickLine + "\r\n");
+    QCOMPARE(table.ConversationNicks[0], partnerAfter);
+    QCOMPARE(&table.view(0), view);
+    QStringList lines{u" < bob > hi"_qs};
+    if (note.isEmpty()) {
+        QVERIFY(m_presenter.calls.isEmpty());
+        QCOMPARE(plainLines(table.view(0)), lines);
+        return;
+    }
+    // The same window, heading and history, under the new nick.
+    QCOMPARE(m_presenter.calls, QStringList{u"rename 0 "_qs + partnerAfter});
+    QCOMPARE(table.caption(0), partnerAfter);
+    QCOMPARE(plainLines(table.view(0)), lines << note);
+    QCOMPARE(table.findSlot(partnerAfter), 0);
+    // The old log ends with the move and the new one starts with it; the conversation goes on
+    // in the new nick's log.
+    QCOMPARE(partnerLog("bob").lines.size(), 2);
+    QCOMPARE(partnerLog("bob").lines.last(), partnerLog(partnerAfter).lines.first());
+    run(":" + partnerAfter.toUtf8() + "!b@h PRIVMSG alice :back\r\n");
+    QCOMPARE(partnerLog(partnerAfter).lines.size(), 2);
+    QCOMPARE(plainLines(table.view(0)).last(), u" < "_qs + partnerAfter + u" > back"_qs);
+    QCOMPARE(partnerLog("bob").lines.size(), 2);
+}
+
+void TestInterpreterPrivates::laterWriterUnderTheOldNickIsSomeoneNew()
+{
+    ConversationTable &table = m_session->conversations();
+    run(":bob!b@h PRIVMSG alice :brb\r\n:bob!b@h NICK :bob_away\r\n");
+    m_presenter.calls.clear();
+    run(":bob!z@elsewhere PRIVMSG alice :hello, who is this?\r\n"
+        ":bob_away!b@h PRIVMSG alice :still away\r\n");
+    // The newcomer gets a window of their own, with nothing of the first bob's.
+    QCOMPARE(table.ConversationNicks[0], u"bob_away"_qs);
+    QCOMPARE(table.ConversationNicks[1], u"bob"_qs);
+    QCOMPARE(m_presenter.calls, (QStringList{"open 1 bob", "flash 1", "flash 0"}));
+    QCOMPARE(plainLines(table.view(1)), QStringList{u" < bob > hello, who is this?"_qs});
+    QCOMPARE(plainLines(table.view(0)),
+             (QStringList{" < bob > brb", "*** bob is now known as bob_away",
+                          " < bob_away > still away"}));
+    QCOMPARE(table.partnerAddress(0), u"b@h"_qs);
+    QCOMPARE(table.partnerAddress(1), u"z@elsewhere"_qs);
+    // Closing the renamed window frees its slot, not the newcomer's.
+    m_session->clearform(u"bob_away"_qs);
+    QCOMPARE(table.ConversationNicks[0], QString());
+    QCOMPARE(table.ConversationNicks[1], u"bob"_qs);
+}
+
+void TestInterpreterPrivates::changedAddressIsShown_data()
+{
+    QTest::addColumn<QByteArray>("first"); // prefixes of two messages from bob
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QString>("note"); // shown between the two messages, if anything
+    QTest::addColumn<QString>("kept"); // the address remembered afterwards
+    const QByteArray longHost = "bob!b@" + QByteArray(300, 'h');
+    QTest::newRow("same address") << QByteArray("bob!b@h") << QByteArray("bob!b@h") << QString()
+                                  << u"b@h"_qs;
+    QTest::newRow("other host") << QByteArray("bob!b@h") << QByteArray("bob!b@other.host")
+                                << u"*** bob is now bob!b@other.host (was bob!b@h)"_qs
+                                << u"b@other.host"_qs;
+    QTest::newRow("other user") << QByteArray("bob!b@h") << QByteArray("bob!x@h")
+                                << u"*** bob is now bob!x@h (was bob!b@h)"_qs << u"x@h"_qs;
+    QTest::newRow("no address on the line")
+        << QByteArray("bob!b@h") << QByteArray("bob!b") << QString() << u"b@h"_qs;
+    QTest::newRow("address learnt later")
+        << QByteArray("bob!b") << QByteArray("bob!b@h") << QString() << u"b@h"_qs;
+    QTest::newRow("long host kept bounded")
+        << longHost << longHost << QString()
+        << QString::fromLatin1(longHost.mid(4, ConversationTable::MaxAddressLength));
+}
+
+void TestInterpreterPrivates::changedAddressIsShown()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QString, note);
+    QFETCH(QString, kept);
+    run(":" + first + " PRIVMSG alice :one\r\n:" + second + " PRIVMSG alice :two\r\n");
+    ConversationTable &table = m_session->conversations();
+    QStringList expected{u" < bob > one"_qs};
+    if (!note.isEmpty())
+        expected << note;
+    expected << u" < bob > two"_qs;
+    QCOMPARE(plainLines(table.view(0)), expected);
+    QCOMPARE(table.partnerAddress(0), kept);
+    QCOMPARE(table.findSlot(u"bob"_qs), 0);
+    QCOMPARE(table.ConversationNicks[1], QString());
 }
 
 QTEST_GUILESS_MAIN(TestInterpreterPrivates)

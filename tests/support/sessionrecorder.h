@@ -111,6 +111,10 @@ public:
         calls << QStringLiteral("open %1 %2").arg(slot).arg(caption);
         windowStates[slot].visible = true;
     }
+    void renameConversationWindow(int slot, const QString &partner) override
+    {
+        calls << QStringLiteral("rename %1 %2").arg(slot).arg(partner);
+    }
     void showConversationWindow(int slot) override { calls << QStringLiteral("show %1").arg(slot); }
     void flashConversationWindow(int slot) override
     {

@@ -39,6 +39,10 @@ public:
         m_windows.open(slot, caption);
     }
     void showConversationWindow(int slot) override { m_windows.show(slot); }
+    void renameConversationWindow(int slot, const QString &partner) override
+    {
+        m_windows.rename(slot, partner);
+    }
 
 private:
     ConversationWindows &m_windows;
@@ -85,6 +89,7 @@ private slots:
     void smileyPicksGoToTheWindowThatAsked();
     void smileyPicturesFollowTheSwitch();
     void minimumSizeAndStretching();
+    void windowFollowsThePartnersNewNick();
 
 private:
     ConversationWindow *openedByBob();
@@ -518,6 +523,35 @@ void TestPrivateWindow::minimumSizeAndStretching()
     QTRY_COMPARE(view->size(), viewBefore + QSize(200, 150));
     QCOMPARE(box->width(), boxWidth + 200);
     QCOMPARE(box->height(), boxHeight);
+}
+
+void TestPrivateWindow::windowFollowsThePartnersNewNick()
+{
+    QCOMPARE(m_server->exchange(":bob!b@h NICK :bob_away\r\n"), QByteArray());
+    // Same window and history; caption and heading name the new nick, and so do messages.
+    QCOMPARE(m_window->windowTitle(), u"bob_away"_qs);
+    QCOMPARE(child<QLabel>("lbltop2")->text(), u"bob_away"_qs);
+    QCOMPARE(child<QLineEdit>("txtprvtosnd")->accessibleName(), u"Message to bob_away"_qs);
+    const ChatBuffer &view = m_session->conversations().view(m_slot);
+    QCOMPARE(view.lineCount(), 3);
+    QCOMPARE(view.lineText(1), u" < bob > hi alice"_qs);
+    QCOMPARE(view.lineText(2), u"*** bob is now known as bob_away"_qs);
+    child<QLineEdit>("txtprvtosnd")->setText(u"see you"_qs);
+    QTest::mouseClick(child<QPushButton>("cmdclose"), Qt::LeftButton);
+    QCOMPARE(m_server->receivedSettled(), QByteArray("PRIVMSG bob_away :\x03"
+                                                     "1 see you\n"));
+
+    // Someone now writing as bob gets a window of their own.
+    QCOMPARE(m_server->exchange(":bob!z@elsewhere PRIVMSG alice :hello?\r\n"), QByteArray());
+    const int newSlot = m_session->conversations().findExactSlot(u"bob"_qs);
+    QVERIFY(newSlot >= 0 && newSlot != m_slot);
+    QCOMPARE(m_windows->window(newSlot).windowTitle(), u"bob"_qs);
+    QCOMPARE(m_window->windowTitle(), u"bob_away"_qs);
+
+    // Closing the renamed window frees its own slot only.
+    QVERIFY(m_window->close());
+    QCOMPARE(m_session->conversations().findExactSlot(u"bob_away"_qs), -1);
+    QCOMPARE(m_session->conversations().findExactSlot(u"bob"_qs), newSlot);
 }
 
 int main(int argc, char *argv[])

@@ -114,6 +114,7 @@ void MembershipBranches::nick(const ParsedLine &line)
     if (line.Nick != vars.CurrentNick) {
         AppendFormatted(m_session.roomView(), bold + paddedColour(7) + u"*** "_qs + line.Nick +
                                                   bold + u" is now known as "_qs + bold + newNick);
+        followPartner(line, newNick);
     } else {
         vars.CurrentNick = newNick;
         AppendFormatted(m_session.roomView(), bold + paddedColour(6) + u"*** You"_qs + bold +
@@ -123,6 +124,27 @@ void MembershipBranches::nick(const ParsedLine &line)
         if (replace(prefixed(prefix, line.Nick), prefixed(prefix, newNick)))
             break;
     }
+}
+
+// A conversation is with a person, not a nick: it goes on under the new nick, and a later
+// writer under the old one starts a conversation of its own.
+void MembershipBranches::followPartner(const ParsedLine &line, const QString &newNick)
+{
+    ConversationTable &table = m_session.conversations();
+    const int slot = table.findPartnerSlot(line.Nick);
+    if (slot < 0)
+        return;
+    const QString note = bold + paddedColour(7) + u"*** "_qs + line.Nick + bold +
+                         u" is now known as "_qs + bold + newNick;
+    ChatBuffer &view = table.view(slot);
+    AppendFormatted(view, note);
+    table.renamePartner(slot, newNick);
+    // The new nick's log starts where the old one ends, so either file tells the whole move.
+    if (LineLog *log = view.log())
+        log->write(note);
+    if (table.partnerAddress(slot).isEmpty())
+        table.notePartnerAddress(slot, userAtHost(line));
+    m_session.presenter().renameConversationWindow(slot, newNick);
 }
 
 void MembershipBranches::kick(const ParsedLine &line)

@@ -215,6 +215,13 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
     presenter.flashConversationWindow(slot);
     ChatBuffer &view = table.view(slot);
     if (held >= 0 || free >= 0) {
+        const QString address = userAtHost(line);
+        if (QString before; table.notePartnerAddress(slot, address, &before)) {
+            // Someone else may have taken the nick: the user sees it before reading on.
+            AppendFormatted(view, bold + colour(4) + u"*** "_qs + sender + bold + u" is now "_qs +
+                                      sender + u'!' + table.partnerAddress(slot) + u" (was "_qs +
+                                      sender + u'!' + before + u')');
+        }
         AppendFormatted(view, saidBy(sender, message));
         return;
     }

@@ -96,3 +96,14 @@ QString GetParams(const ParsedLine &record, int first, int last)
     joined.remove(u'\r');
     return joined;
 }
+
+QString userAtHost(const ParsedLine &record)
+{
+    // Without its '@' the prefix names no host: the fields then repeat the user part.
+    const qsizetype bang = record.Prefix.indexOf(u'!');
+    if (bang < 0 || record.Prefix.indexOf(u'@', bang) < 0)
+        return {};
+    if (record.User.isEmpty() || record.Host.isEmpty())
+        return {};
+    return record.User + u'@' + record.Host;
+}

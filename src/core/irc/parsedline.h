@@ -26,3 +26,6 @@ void ParseLine(const QString &line, ParsedLine &record);
 // Parameters first..last joined with single blanks, every CR removed. last = -1 means up to the
 // last parameter. Empty when first < 1, when last > ParamCount or when first is past the end.
 QString GetParams(const ParsedLine &record, int first, int last);
+
+// "user@host" of the sender, or empty when the prefix lacks either part.
+QString userAtHost(const ParsedLine &record);

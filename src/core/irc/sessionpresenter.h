@@ -59,6 +59,13 @@ public:
         Q_UNUSED(slot);
         Q_UNUSED(caption);
     }
+    // The slot's partner changed nick: caption and heading become the new one, nothing else
+    // of the window changes.
+    virtual void renameConversationWindow(int slot, const QString &partner)
+    {
+        Q_UNUSED(slot);
+        Q_UNUSED(partner);
+    }
     // Shows the slot's window as it is.
     virtual void showConversationWindow(int slot) { Q_UNUSED(slot); }
     virtual void flashConversationWindow(int slot) { Q_UNUSED(slot); }

@@ -1,6 +1,7 @@
 #include "conversationtable.h"
 
 #include "text/blanks.h"
+#include "text/mentiondetector.h"
 
 int ConversationTable::findSlot(const QString &nick) const
 {
@@ -15,6 +16,19 @@ int ConversationTable::findExactSlot(const QString &nick) const
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (ConversationNicks[size_t(slot)] == nick)
+            return slot;
+    }
+    return -1;
+}
+
+int ConversationTable::findPartnerSlot(const QString &nick) const
+{
+    if (nick.isEmpty())
+        return -1;
+    if (const int exact = findExactSlot(nick); exact >= 0)
+        return exact;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (mentions::sameNick(ConversationNicks[size_t(slot)], nick))
             return slot;
     }
     return -1;
@@ -53,6 +67,34 @@ ConversationTable::SlotClaim ConversationTable::claimFreeSlot(const QString &nic
 void ConversationTable::claim(int slot, const QString &nick)
 {
     ConversationNicks[size_t(slot)] = nick;
+    m_addresses[size_t(slot)].clear();
+    logTo(slot, nick);
+}
+
+void ConversationTable::renamePartner(int slot, const QString &nick)
+{
+    ConversationNicks[size_t(slot)] = nick;
+    m_captions[size_t(slot)] = nick;
+    logTo(slot, nick);
+}
+
+bool ConversationTable::notePartnerAddress(int slot, const QString &address, QString *previous)
+{
+    if (address.isEmpty())
+        return false;
+    QString &known = m_addresses[size_t(slot)];
+    const QString bounded = address.left(MaxAddressLength);
+    if (known == bounded)
+        return false;
+    const bool changed = !known.isEmpty();
+    if (previous)
+        *previous = known;
+    known = bounded;
+    return changed;
+}
+
+void ConversationTable::logTo(int slot, const QString &nick)
+{
     if (!m_logFactory)
         return;
     auto &log = m_logs[size_t(slot)];
@@ -69,8 +111,10 @@ std::unique_ptr<LineLog> ConversationTable::logFor(const QString &nick) const
 void ConversationTable::clearform(const QString &caption)
 {
     const int slot = findExactSlot(caption);
-    if (slot >= 0 && !caption.isEmpty())
+    if (slot >= 0 && !caption.isEmpty()) {
         ConversationNicks[size_t(slot)].clear();
+        m_addresses[size_t(slot)].clear();
+    }
 }
 
 ChatBuffer &ConversationTable::view(int slot)

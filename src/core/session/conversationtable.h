@@ -25,6 +25,9 @@ public:
     int findSlot(const QString &nick) const;
     // Slot whose partner equals nick exactly, or -1.
     int findExactSlot(const QString &nick) const;
+    // Slot of the partner a server calls nick: equal exactly, else equal as servers compare
+    // nicks (RFC 1459 case folding); -1 when none.
+    int findPartnerSlot(const QString &nick) const;
     int firstFreeSlot() const;
 
     struct SlotClaim
@@ -42,6 +45,17 @@ public:
     SlotClaim claimFirstSlotFor(const QString &nick);
     // Gives the slot to a partner; its view logs to that partner's log from now on.
     void claim(int slot, const QString &nick);
+    // The slot's partner goes on under another nick: the conversation, its view and caption
+    // follow, and the view logs to the new nick's log from now on.
+    void renamePartner(int slot, const QString &nick);
+    // The partner's user@host, as their lines last gave it (at most MaxAddressLength
+    // characters kept); empty while unknown.
+    static constexpr qsizetype MaxAddressLength = 255;
+    QString partnerAddress(int slot) const { return m_addresses[size_t(slot)]; }
+    // Remembers where the partner's line came from. True, with the address remembered before,
+    // when a known address changed: the nick may now be someone else's. An empty address
+    // (a line without one) changes nothing.
+    bool notePartnerAddress(int slot, const QString &address, QString *previous = nullptr);
     // Where the conversation with a partner is logged (none when the factory gives nullptr).
     // The table keeps the log of each held slot.
     using LogFactory = std::function<std::unique_ptr<LineLog>(const QString &nick)>;
@@ -59,10 +73,12 @@ public:
 
 private:
     SlotClaim claimFreeSlot(const QString &nick);
+    void logTo(int slot, const QString &nick);
 
     const ChatBuffer &m_roomView;
     LogFactory m_logFactory;
     std::array<std::unique_ptr<ChatBuffer>, SlotCount + 1> m_views;
     std::array<std::unique_ptr<LineLog>, SlotCount + 1> m_logs;
     std::array<QString, SlotCount + 1> m_captions;
+    std::array<QString, SlotCount + 1> m_addresses;
 };

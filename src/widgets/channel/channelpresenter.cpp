@@ -69,6 +69,11 @@ void ChannelPresenter::openConversationWindow(int slot, const QString &caption)
     m_privates.open(slot, caption);
 }
 
+void ChannelPresenter::renameConversationWindow(int slot, const QString &partner)
+{
+    m_privates.rename(slot, partner);
+}
+
 void ChannelPresenter::showConversationWindow(int slot)
 {
     m_privates.show(slot);

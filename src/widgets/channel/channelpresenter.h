@@ -32,6 +32,7 @@ public:
     void showChangeNickDialog() override;
     ConversationWindowState conversationWindowState(int slot) override;
     void openConversationWindow(int slot, const QString &caption) override;
+    void renameConversationWindow(int slot, const QString &partner) override;
     void showConversationWindow(int slot) override;
     void flashConversationWindow(int slot) override;
     void mentioned(const QString &sender, const QString &text) override;

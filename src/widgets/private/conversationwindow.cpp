@@ -123,11 +123,16 @@ void ConversationWindow::appendStartLine()
     m_startLabel->setText(u" * Chat Started : "_qs + startStamp() + u" *"_qs);
 }
 
-void ConversationWindow::open(const QString &partner)
+void ConversationWindow::setPartner(const QString &partner)
 {
     setWindowTitle(partner);
     m_partnerLabel->setText(partner);
     m_input->setAccessibleName(QStringLiteral("Message to %1").arg(partner));
+}
+
+void ConversationWindow::open(const QString &partner)
+{
+    setPartner(partner);
     if (!isVisible()) {
         // Loaded afresh, as a new window would be: only the new start line, in the normal state
         // (a window closed while minimized would otherwise take messages out of sight).

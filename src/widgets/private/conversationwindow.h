@@ -32,6 +32,9 @@ public:
     // window that was closed starts again in the normal state with only a fresh start line.
     void open(const QString &partner);
     QString partner() const { return windowTitle(); }
+    // The partner goes on under another nick: caption and heading follow, the conversation
+    // stays as it is.
+    void setPartner(const QString &partner);
 
     // Sends what the input box holds to the partner, one message per line, and empties the
     // box; blank input stays where it is and nothing is sent.

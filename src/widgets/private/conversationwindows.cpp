@@ -53,6 +53,12 @@ void ConversationWindows::open(int slot, const QString &caption)
     window(slot).open(caption);
 }
 
+void ConversationWindows::rename(int slot, const QString &partner)
+{
+    if (ConversationWindow *window = existing(slot))
+        window->setPartner(partner);
+}
+
 void ConversationWindows::show(int slot)
 {
     window(slot).show();

@@ -33,6 +33,8 @@ public:
     // The slot's window if it has been made, else null.
     ConversationWindow *existing(int slot) const;
     void open(int slot, const QString &caption);
+    // The slot's window, if made, shows the partner's new nick.
+    void rename(int slot, const QString &partner);
     void show(int slot);
     void flash(int slot);
 
