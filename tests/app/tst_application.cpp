@@ -26,6 +26,8 @@ private slots:
     void ircAddressJoinsItsRoom();
     void aRoomLogThatIsNotAFileStopsTheStart_data();
     void aRoomLogThatIsNotAFileStopsTheStart();
+    void savedPasswordGoesOnlyToItsServer_data();
+    void savedPasswordGoesOnlyToItsServer();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -144,6 +146,78 @@ void TestApplication::aRoomLogThatIsNotAFileStopsTheStart()
     QCOMPARE(program.exitCode(), 2);
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(said.contains(roomLog) && said.contains(u"not a regular file"_qs), qPrintable(said));
+}
+
+void TestApplication::savedPasswordGoesOnlyToItsServer_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // PORT stands for the scripted server's port
+    QTest::addColumn<bool>("savedForIt");       // the password was saved for that server
+    QTest::addColumn<QString>("typed");         // VELMORA_PASSWORD
+    QTest::addColumn<QString>("sent");          // the password sent, or nothing
+
+    const QStringList link{u"irc://127.0.0.1:PORT/evilroom"_qs};
+    const QStringList server{u"--server"_qs, u"127.0.0.1:PORT"_qs};
+    QTest::newRow("a link, saved for the network's server")
+        << link << false << QString() << QString();
+    QTest::newRow("--server, saved for the network's server")
+        << server << false << QString() << QString();
+    QTest::newRow("a link, saved for its server") << link << true << QString() << u"secret"_qs;
+    QTest::newRow("direct sign-in, saved for the network's server")
+        << (server + QStringList{u"--nick"_qs, u"bob"_qs}) << false << QString() << QString();
+    QTest::newRow("direct sign-in with a password given")
+        << (server + QStringList{u"--nick"_qs, u"bob"_qs}) << false << u"given"_qs << u"given"_qs;
+}
+
+// The password saved in the login window reaches only the server it was saved for, by SASL or
+// to NickServ; a password given on start is the user's own choice and is sent.
+void TestApplication::savedPasswordGoesOnlyToItsServer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, savedForIt);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    ScriptedServer server;
+    QVERIFY(server.isListening());
+    const QString port = QString::number(server.port());
+    arguments.replaceInStrings(u"PORT"_qs, port);
+    // A store of the row's own: a kept server cannot be taken out of one.
+    static int round = 0;
+    SettingsStore::setCurrent(
+        SettingsStore(m_settingsDir.filePath(u"password-%1.json"_qs.arg(++round))));
+    SaveSetting(u"Store"_qs, u"username"_qs, u"bob"_qs);
+    SaveSetting(u"Store"_qs, u"password"_qs, u"secret"_qs);
+    if (savedForIt)
+        SaveSetting(u"Store"_qs, u"passwordserver"_qs, u"127.0.0.1:"_qs + port);
+
+    QProcessEnvironment environment;
+    if (!typed.isEmpty())
+        environment.insert(u"VELMORA_PASSWORD"_qs, typed);
+    const LaunchOptions launch = parseCommandLine(arguments, environment);
+    QCOMPARE(launch.action, LaunchOptions::Action::Run);
+    Application application(launch);
+    application.start();
+    if (!application.channelWindow()) {
+        emit application.launcher()->signInRequested();
+        LoginWindow *login = application.loginWindow();
+        QVERIFY(login);
+        QCOMPARE(login->findChild<QLineEdit *>(u"txtpwd"_qs)->text(),
+                 savedForIt ? u"secret"_qs : QString());
+        QTest::mouseClick(login->findChild<QWidget *>(u"cmdok"_qs), Qt::LeftButton);
+    }
+    QVERIFY(application.channelWindow());
+    QVERIFY(server.acceptClient());
+    QVERIFY(server.receivedUntil("USER").contains("NICK bob"));
+    server.send(":NickServ!s@services NOTICE bob :This nickname is registered and protected. "
+                "If it is your nick, type /msg NickServ IDENTIFY password. Otherwise, "
+                "please choose a different nick.\r\nPING :check\r\n");
+    const QByteArray received = server.receivedUntil("PONG :check\n");
+    QVERIFY(received.contains("PONG :check\n"));
+    QVERIFY2(!received.contains("secret") || sent == u"secret"_qs, received.constData());
+    QCOMPARE(received.contains("CAP LS"), !sent.isEmpty());
+    if (!sent.isEmpty())
+        QVERIFY(received.contains("nickserv identify " + sent.toUtf8() + "\n"));
+    else
+        QVERIFY(!received.contains("identify"));
 }
 
 QTEST_MAIN(TestApplication)
