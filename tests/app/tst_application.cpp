@@ -1,6 +1,7 @@
 #include "application.h"
 #include "dialogs/aboutdialog.h"
 #include "platform/settingsstore.h"
+#include "rootsandbox.h"
 #include "startup/launcherwindow.h"
 #include "startup/loginwindow.h"
 #include "support/scriptedserver.h"
@@ -28,6 +29,10 @@ private slots:
     void aRoomLogThatIsNotAFileStopsTheStart();
     void savedPasswordGoesOnlyToItsServer_data();
     void savedPasswordGoesOnlyToItsServer();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
+    void webEngineSandboxIsOffOnlyForRoot_data();
+    void webEngineSandboxIsOffOnlyForRoot();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -218,6 +223,63 @@ void TestApplication::savedPasswordGoesOnlyToItsServer()
         QVERIFY(received.contains("nickserv identify " + sent.toUtf8() + "\n"));
     else
         QVERIFY(!received.contains("identify"));
+}
+
+void TestApplication::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("--help") << QStringList{u"--help"_qs} << u"--server <HOST[:PORT]>"_qs;
+    QTest::newRow("-h") << QStringList{u"-h"_qs} << u"--version"_qs;
+    QTest::newRow("--version") << QStringList{u"--version"_qs} << u"Velmora Messenger "_qs;
+    QTest::newRow("--help after an address")
+        << QStringList{u"irc://localhost:6699/x"_qs, u"--help"_qs} << u"--tls"_qs;
+}
+
+// Without any display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the program still answers
+// --help and --version, and ends with code 0.
+void TestApplication::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    QTemporaryDir home;
+    QProcessEnvironment bare;
+    bare.insert(u"HOME"_qs, home.path());
+    QProcess program;
+    program.setProcessEnvironment(bare);
+    program.start(QStringLiteral(VELMORA_PROGRAM), arguments);
+    const bool finished = program.waitForFinished(10000);
+    if (!finished)
+        program.kill();
+    QVERIFY(finished);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+             qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
+    QVERIFY2(out.contains(said), qPrintable(out));
+}
+
+void TestApplication::webEngineSandboxIsOffOnlyForRoot_data()
+{
+    QTest::addColumn<uint>("user");
+    QTest::addColumn<QByteArray>("sandboxOff");
+    QTest::newRow("root") << 0u << QByteArray("1");
+    QTest::newRow("another user") << 1000u << QByteArray();
+}
+
+// The web engine ends a program run as root whose sandbox is on; as root it is turned off.
+void TestApplication::webEngineSandboxIsOffOnlyForRoot()
+{
+    QFETCH(uint, user);
+    QFETCH(QByteArray, sandboxOff);
+    const QByteArray before = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    turnOffWebEngineSandboxForRoot(user);
+    const QByteArray after = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    if (before.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", before);
+    QCOMPARE(after, sandboxOff);
 }
 
 QTEST_MAIN(TestApplication)
