@@ -1,5 +1,6 @@
 #include "application.h"
 #include "commandline.h"
+#include "linkrefusal.h"
 #include "rootsandbox.h"
 #include "terminationsignals.h"
 #include "util/fontsubstitutes.h"
@@ -76,16 +77,21 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(0);
     });
 
-    const LaunchOptions options = parseCommandLine(QApplication::arguments().mid(1),
-                                                   QProcessEnvironment::systemEnvironment());
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const LaunchOptions options =
+        parseCommandLine(arguments, QProcessEnvironment::systemEnvironment());
     removePasswordFromEnvironment();
     switch (options.action) {
     case LaunchOptions::Action::ShowHelp:
     case LaunchOptions::Action::ShowVersion:
         return printAndExit(options.message, stdout, 0);
     case LaunchOptions::Action::Fail:
-        return printAndExit(
-            QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(options.message), stderr, 2);
+        printAndExit(QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(options.message),
+                     stderr, 2);
+        if (!startedForLink(arguments))
+            return 2;
+        showLinkRefusal(options.message);
+        return QApplication::exec();
     case LaunchOptions::Action::Run:
         break;
     }

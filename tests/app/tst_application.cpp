@@ -1,17 +1,21 @@
 #include "application.h"
 #include "dialogs/aboutdialog.h"
+#include "linkrefusal.h"
 #include "platform/settingsstore.h"
 #include "rootsandbox.h"
 #include "startup/launcherwindow.h"
 #include "startup/loginwindow.h"
 #include "support/scriptedserver.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -31,6 +35,9 @@ private slots:
     void savedPasswordGoesOnlyToItsServer();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void linkStartIsTold_data();
+    void linkStartIsTold();
+    void aRefusedLinkSaysWhy();
     void webEngineSandboxIsOffOnlyForRoot_data();
     void webEngineSandboxIsOffOnlyForRoot();
 
@@ -256,6 +263,41 @@ void TestApplication::helpAndVersionNeedNoDisplay()
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
              qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
     QVERIFY2(out.contains(said), qPrintable(out));
+}
+
+void TestApplication::linkStartIsTold_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link") << QStringList{u"irc://localhost:0/x"_qs} << true;
+    QTest::newRow("a TLS link in capitals") << QStringList{u"IRCS://h/x"_qs} << true;
+    QTest::newRow("nothing") << QStringList() << false;
+    QTest::newRow("options") << QStringList{u"--server"_qs, u"h:0"_qs} << false;
+    QTest::newRow("a link and options")
+        << QStringList{u"irc://h:0/x"_qs, u"--nick"_qs, u"bob"_qs} << false;
+    QTest::newRow("something else") << QStringList{u"http://h/"_qs} << false;
+}
+
+// Started for a link, the program has no terminal to tell why it refuses: a box does.
+void TestApplication::linkStartIsTold()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, link);
+    QCOMPARE(startedForLink(arguments), link);
+}
+
+void TestApplication::aRefusedLinkSaysWhy()
+{
+    const QString address = u"irc://localhost:0/x"_qs;
+    const LaunchOptions options = parseCommandLine({address}, QProcessEnvironment());
+    QCOMPARE(options.action, LaunchOptions::Action::Fail);
+    QMessageBox *box = showLinkRefusal(options.message);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->objectName(), u"linkrefused"_qs);
+    QCOMPARE(box->text(), u"This link cannot be opened: bad port in irc://localhost:0/x."_qs);
+    // Closing it ends the program with code 2.
+    QTimer::singleShot(0, box->button(QMessageBox::Ok), &QAbstractButton::click);
+    QCOMPARE(QCoreApplication::exec(), 2);
 }
 
 void TestApplication::webEngineSandboxIsOffOnlyForRoot_data()
