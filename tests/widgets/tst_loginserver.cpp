@@ -19,6 +19,7 @@ private slots:
     void savedLoginStaysWithItsServer_data();
     void savedLoginStaysWithItsServer();
     void passwordSavedForAnotherServerStaysThere();
+    void comingBackSavesNoPasswordForAnotherServer();
 
 private:
     TemporaryHome m_home;
@@ -120,6 +121,25 @@ void TestLoginServer::passwordSavedForAnotherServerStaysThere()
     QCOMPARE(box(&network, "txtpwd")->text(), QString());
     LoginWindow again(vars, elsewhere);
     QCOMPARE(box(&again, "txtpwd")->text(), u"typed"_qs);
+}
+
+// Coming back to the window ticks "Save Password" for the network's own server when a password
+// is in the box; for another server a typed password is saved only when the user ticks it.
+void TestLoginServer::comingBackSavesNoPasswordForAnotherServer()
+{
+    QVERIFY(store(u"password"_qs, u"pw"_qs));
+    SessionVariables vars;
+    LoginWindow login(vars, StartServer{u"localhost"_qs, 6699, false});
+    QVERIFY(showActive(&login));
+    retype(box(&login, "txtpwd"), u"typed"_qs);
+    QWidget other;
+    QVERIFY(showActive(&other));
+    login.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &login);
+    QVERIFY(box(&login, "txtpwd")->hasFocus());
+    QVERIFY(!check(&login, "rempwd")->isChecked());
+    QCOMPARE(stored(u"password"_qs), u"pw"_qs);
+    QCOMPARE(stored(u"passwordserver"_qs), Missing);
 }
 
 QTEST_MAIN(TestLoginServer)

@@ -410,7 +410,10 @@ void LoginWindow::activated()
 {
     m_connectButton->setFocus();
     if (!m_passwordBox->text().isEmpty()) {
-        m_savePasswordCheck->setChecked(true);
+        // For another server only its own saved password ticks the box: ticking it saves at
+        // once, and a typed password would take the place of the one saved for the network.
+        if (isNetworkServer(server()) || m_passwordBox->text() == savedPasswordFor(server()))
+            m_savePasswordCheck->setChecked(true);
         m_passwordBox->selectAll();
         m_passwordBox->setFocus();
     }
