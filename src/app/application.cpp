@@ -62,7 +62,7 @@ void Application::start()
 
 void Application::showLogin()
 {
-    m_login = new LoginWindow(m_variables);
+    m_login = new LoginWindow(m_variables, startServer());
     m_login->setAttribute(Qt::WA_DeleteOnClose);
     m_login->setLauncher(m_launcher.get());
     if (!m_options.room.isEmpty())
@@ -86,12 +86,16 @@ void Application::showLauncherAbout()
                               m_session.isEncrypted(), m_launcher.get());
 }
 
+StartServer Application::startServer() const
+{
+    return StartServer{m_options.host, m_options.port, m_options.portIsDefault};
+}
+
 void Application::useTls(bool tls)
 {
     m_session.setTls(tls);
-    if (m_options.portIsDefault)
-        m_session.setServer(m_options.host,
-                            tls ? NetworkDefaults::TlsServerPort : NetworkDefaults::ServerPort);
+    const ServerAddress server = startServer().address(tls);
+    m_session.setServer(server.host, server.port);
 }
 
 void Application::openChannel()

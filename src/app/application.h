@@ -4,6 +4,7 @@
 #include "controls/trayicon.h"
 #include "irc/ircsession.h"
 #include "platform/conversationlogs.h"
+#include "session/serveraddress.h"
 #include "session/sessionvariables.h"
 
 #include <QObject>
@@ -47,6 +48,7 @@ signals:
 private:
     void showLogin();
     void showLauncherAbout();
+    StartServer startServer() const;
     // The login window's choice of TLS; the port follows it unless the command line gave one.
     void useTls(bool tls);
     void openChannel();

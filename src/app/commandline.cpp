@@ -91,36 +91,14 @@ QString nickProblem(const QString &nick)
     return {};
 }
 
-QString roomProblem(const QString &room)
-{
-    if (holdsControlCharacter(room))
-        return QStringLiteral("the room name must not hold control characters (line breaks, NUL)");
-    if (room.contains(u' ') || room.contains(u','))
-        return QStringLiteral("the room name must not hold blanks or commas");
-    if (longerThan(room, LaunchOptions::LongestRoom))
-        return QStringLiteral("the room name is longer than %1 bytes")
-            .arg(LaunchOptions::LongestRoom);
-    return {};
-}
-
-QString hostProblem(const QString &host)
-{
-    if (holdsControlCharacter(host) || host.contains(u' '))
-        return QStringLiteral("the server name must not hold blanks or control characters");
-    if (longerThan(host, LaunchOptions::LongestHost))
-        return QStringLiteral("the server name is longer than %1 bytes")
-            .arg(LaunchOptions::LongestHost);
-    return {};
-}
-
 // The room and server, wherever they came from (an option or an irc:// address), checked once
 // all are read; the first problem is the error. The nickname comes only from --nick and is
 // checked there.
 QString wireValueProblem(const LaunchOptions &options)
 {
-    if (QString problem = roomProblem(options.room); !problem.isEmpty())
+    if (QString problem = addresschecks::roomProblem(options.room); !problem.isEmpty())
         return problem;
-    return hostProblem(options.host);
+    return addresschecks::hostProblem(options.host);
 }
 
 LaunchOptions failure(const QString &message)

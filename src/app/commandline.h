@@ -1,18 +1,13 @@
 #pragma once
 
+#include "irc/addresschecks.h"
+#include "session/networkdefaults.h"
+
 #include <QList>
 #include <QProcessEnvironment>
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
-
-// Where the program connects when nothing else is said.
-namespace NetworkDefaults {
-inline const QString ServerHost = QStringLiteral("irc.velmora.chat");
-inline constexpr quint16 ServerPort = 6667;
-inline constexpr quint16 TlsServerPort = 6697;
-inline const QString Room = QStringLiteral("#velmora");
-} // namespace NetworkDefaults
 
 // What the command line asks for.
 struct LaunchOptions
@@ -27,8 +22,8 @@ struct LaunchOptions
 
     // The longest values sent to the server, in UTF-8 bytes.
     static constexpr qsizetype LongestNick = 64;
-    static constexpr qsizetype LongestRoom = 200;
-    static constexpr qsizetype LongestHost = 253;
+    static constexpr qsizetype LongestRoom = addresschecks::LongestRoom;
+    static constexpr qsizetype LongestHost = addresschecks::LongestHost;
 
     Action action = Action::Run;
     QString message; // help or version text, or the reason for failing

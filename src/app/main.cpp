@@ -1,5 +1,7 @@
 #include "application.h"
 #include "commandline.h"
+#include "linkrefusal.h"
+#include "rootsandbox.h"
 #include "terminationsignals.h"
 #include "util/fontsubstitutes.h"
 
@@ -8,13 +10,30 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 int printAndExit(const QString &text, FILE *stream, int code)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     return code;
+}
+
+// --help and --version are answered before the windows' application object exists, which
+// needs a display; their exit code, or nothing for every other command line. A command line
+// that fails here is read again once Qt has taken its own options (-platform and the like) out.
+std::optional<int> answerWithoutDisplay(int &argc, char *argv[])
+{
+    const QCoreApplication reader(argc, argv);
+    const LaunchOptions options =
+        parseCommandLine(QCoreApplication::arguments().mid(1), QProcessEnvironment());
+    if (options.action == LaunchOptions::Action::ShowHelp ||
+        options.action == LaunchOptions::Action::ShowVersion)
+        return printAndExit(options.message, stdout, 0);
+    return std::nullopt;
 }
 
 // --check-start: once the event loop has shown the first window, names every shown window
@@ -37,11 +56,14 @@ void reportShownWindowsOnceStarted()
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora Messenger"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    if (const std::optional<int> code = answerWithoutDisplay(argc, argv))
+        return *code;
+    turnOffWebEngineSandboxForRoot(geteuid());
     // The web engine of the link pages shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora Messenger"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     substituteMissingFonts();
     // The program ends through its Exit commands only: the room window hides when closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -55,16 +77,21 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(0);
     });
 
-    const LaunchOptions options = parseCommandLine(QApplication::arguments().mid(1),
-                                                   QProcessEnvironment::systemEnvironment());
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const LaunchOptions options =
+        parseCommandLine(arguments, QProcessEnvironment::systemEnvironment());
     removePasswordFromEnvironment();
     switch (options.action) {
     case LaunchOptions::Action::ShowHelp:
     case LaunchOptions::Action::ShowVersion:
         return printAndExit(options.message, stdout, 0);
     case LaunchOptions::Action::Fail:
-        return printAndExit(
-            QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(options.message), stderr, 2);
+        printAndExit(QStringLiteral("velmora: %1\nTry 'velmora --help'.\n").arg(options.message),
+                     stderr, 2);
+        if (!startedForLink(arguments))
+            return 2;
+        showLinkRefusal(options.message);
+        return QApplication::exec();
     case LaunchOptions::Action::Run:
         break;
     }

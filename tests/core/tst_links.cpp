@@ -139,7 +139,8 @@ void TestLinks::target_data()
     using A = LinkTarget::Action;
     QTest::addColumn<QString>("address");
     QTest::addColumn<LinkTarget::Action>("action");
-    QTest::addColumn<QString>("result"); // the URL, or the room joined
+    // The URL, the room joined, the reason for refusing, or the other server and the URL.
+    QTest::addColumn<QString>("result");
 
     QTest::newRow("web") << u"https://a.b/c?d#e"_qs << A::OpenInBrowser << u"https://a.b/c?d#e"_qs;
     QTest::newRow("www gets http") << u"www.a.b/c"_qs << A::OpenInBrowser << u"http://www.a.b/c"_qs;
@@ -153,9 +154,32 @@ void TestLinks::target_data()
     QTest::newRow("this network, other room")
         << u"irc://irc.velmora.chat/#fun_club"_qs << A::StartInstance
         << u"irc://irc.velmora.chat/#fun_club"_qs;
+    QTest::newRow("this network over TLS, other room")
+        << u"ircs://irc.velmora.chat/fun_club"_qs << A::StartInstance
+        << u"ircs://irc.velmora.chat/fun_club"_qs;
     QTest::newRow("other network, same room name")
-        << u"irc://irc.example.net/velmora"_qs << A::StartInstance
-        << u"irc://irc.example.net/velmora"_qs;
+        << u"irc://irc.example.net/velmora"_qs << A::ConnectElsewhere
+        << u"irc.example.net:6667 irc://irc.example.net/velmora"_qs;
+    QTest::newRow("other network over TLS, no port")
+        << u"ircs://irc.example.net/x"_qs << A::ConnectElsewhere
+        << u"irc.example.net:6697 ircs://irc.example.net/x"_qs;
+    QTest::newRow("this host, another port")
+        << u"irc://irc.velmora.chat:6699/velmora"_qs << A::ConnectElsewhere
+        << u"irc.velmora.chat:6699 irc://irc.velmora.chat:6699/velmora"_qs;
+    QTest::newRow("loopback") << u"irc://localhost:6699/evilroom"_qs << A::ConnectElsewhere
+                              << u"localhost:6699 irc://localhost:6699/evilroom"_qs;
+    QTest::newRow("IPv6 server") << u"irc://[::1]:7000/x"_qs << A::ConnectElsewhere
+                                 << u"[::1]:7000 irc://[::1]:7000/x"_qs;
+    QTest::newRow("port 0") << u"irc://irc.example.net:0/x"_qs << A::Refuse
+                            << u"bad port in irc://irc.example.net:0/x"_qs;
+    QTest::newRow("port 0 of this server") << u"irc://irc.velmora.chat:0/velmora"_qs << A::Refuse
+                                           << u"bad port in irc://irc.velmora.chat:0/velmora"_qs;
+    QTest::newRow("room with an encoded comma")
+        << u"irc://irc.example.net/a%2Cb"_qs << A::Refuse
+        << u"the room name must not hold blanks or commas"_qs;
+    QTest::newRow("room with an encoded line break")
+        << u"irc://irc.velmora.chat/a%0AQUIT"_qs << A::Refuse
+        << u"the room name must not hold control characters (line breaks, NUL)"_qs;
     QTest::newRow("irc without host") << u"irc:///velmora"_qs << A::None << QString();
     QTest::newRow("irc with bad characters") << u"irc://a b/c"_qs << A::None << QString();
 }
@@ -165,9 +189,21 @@ void TestLinks::target()
     QFETCH(QString, address);
     QFETCH(LinkTarget::Action, action);
     QFETCH(QString, result);
-    const LinkTarget target = linkTarget(address, u"irc.velmora.chat"_qs, u"#velmora"_qs);
+    const LinkTarget target = linkTarget(address, ServerAddress{}, u"#velmora"_qs);
     QCOMPARE(target.action, action);
-    QCOMPARE(action == LinkTarget::Action::JoinRoom ? target.room : target.url.toString(), result);
+    switch (action) {
+    case LinkTarget::Action::JoinRoom:
+        QCOMPARE(target.room, result);
+        break;
+    case LinkTarget::Action::Refuse:
+        QCOMPARE(target.reason, result);
+        break;
+    case LinkTarget::Action::ConnectElsewhere:
+        QCOMPARE(serverText(target.server) + u' ' + target.url.toString(), result);
+        break;
+    default:
+        QCOMPARE(target.url.toString(), result);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLinks)

@@ -1,4 +1,5 @@
 #include "platform/autostart.h"
+#include "platform/savedpassword.h"
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,10 @@ private slots:
     void savingKeepsOtherValues();
     void fileIsPrivateToItsOwner();
     void damagedFileIsSetAside();
+    void passwordBelongsToItsServer_data();
+    void passwordBelongsToItsServer();
+    void savedPasswordIsBoundToItsServer_data();
+    void savedPasswordIsBoundToItsServer();
 
     void autostartOnOff();
     void autostartPaths_data();
@@ -320,6 +325,85 @@ void TestSettings::autostartEntriesOfOtherTools()
     QCOMPARE(command, expected);
 }
 #endif
+
+void TestSettings::passwordBelongsToItsServer_data()
+{
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("password");
+
+    const QByteArray old = R"("password": "pw")";
+    QTest::newRow("no server kept: the network's") << old << "irc.velmora.chat" << 6667 << "pw";
+    QTest::newRow("no server kept: the network's TLS port")
+        << old << "irc.velmora.chat" << 6697 << "pw";
+    QTest::newRow("no server kept: the network's, in capitals")
+        << old << "IRC.Velmora.Chat" << 6667 << "pw";
+    QTest::newRow("no server kept: another host") << old << "localhost" << 6699 << "";
+    QTest::newRow("no server kept: the network's host, another port")
+        << old << "irc.velmora.chat" << 6699 << "";
+    const QByteArray elsewhere = R"("password": "pw", "passwordserver": "localhost:6699")";
+    QTest::newRow("kept: its own server") << elsewhere << "localhost" << 6699 << "pw";
+    QTest::newRow("kept: the network's") << elsewhere << "irc.velmora.chat" << 6667 << "";
+    QTest::newRow("kept: its host, another port") << elsewhere << "localhost" << 6697 << "";
+    QTest::newRow("kept: IPv6") << QByteArray(R"("password": "pw", "passwordserver": "[::1]:7000")")
+                                << "::1" << 7000 << "pw";
+    QTest::newRow("kept, unreadable")
+        << QByteArray(R"("password": "pw", "passwordserver": "irc.velmora.chat")")
+        << "irc.velmora.chat" << 6667 << "";
+    QTest::newRow("kept as a number") << QByteArray(R"("password": "pw", "passwordserver": 6667)")
+                                      << "irc.velmora.chat" << 6667 << "";
+}
+
+// A password is handed out only for the server it was saved for; a file from before the server
+// was kept beside it holds the network's own.
+void TestSettings::passwordBelongsToItsServer()
+{
+    QFETCH(QByteArray, values);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, password);
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    writeFile(m_file, R"({"Software/Orvane/Store": {)" + values + "}}");
+    QCOMPARE(savedPasswordFor({host, quint16(port)}), password);
+}
+
+void TestSettings::savedPasswordIsBoundToItsServer_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("another server") << "localhost" << 6699 << "localhost:6699";
+    QTest::newRow("IPv6") << "::1" << 7000 << "[::1]:7000";
+    QTest::newRow("the network's over TLS")
+        << "irc.velmora.chat" << 6697 << "irc.velmora.chat:6697";
+}
+
+// Saving binds the password to the server; only that server's window can forget it, and the
+// password saved before for another server is gone.
+void TestSettings::savedPasswordIsBoundToItsServer()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, kept);
+    const ServerAddress server{host, quint16(port)};
+    const ServerAddress other{QStringLiteral("other.example"), 6667};
+    SaveSetting(Section, QStringLiteral("password"), QStringLiteral("old"));
+
+    savePasswordFor(server, QStringLiteral("pw"));
+    QCOMPARE(LoadSetting(Section, QStringLiteral("passwordserver")).toString(), kept);
+    QCOMPARE(savedPasswordFor(server), QStringLiteral("pw"));
+    QCOMPARE(savedPasswordFor(other), QString());
+
+    forgetSavedPasswordOf(other);
+    QCOMPARE(savedPasswordFor(server), QStringLiteral("pw"));
+    forgetSavedPasswordOf(server);
+    QCOMPARE(LoadSetting(Section, QStringLiteral("password")).toString(), QString());
+
+    savePasswordFor(other, QStringLiteral("next"));
+    QCOMPARE(savedPasswordFor(other), QStringLiteral("next"));
+    QCOMPARE(savedPasswordFor(server), QString());
+}
 
 QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (c.isSpace() || c.unicode() < 0x20 || c == u'<' || c == u'>' || c == u'"')
                 __builtin_trap();
         }
-        const LinkTarget target =
-            linkTarget(found.toString(), QStringLiteral("irc.velmora.chat"), u"#velmora"_qs);
+        const LinkTarget target = linkTarget(found.toString(), ServerAddress{}, u"#velmora"_qs);
         if (target.action == LinkTarget::Action::JoinRoom && target.room != u"#velmora"_qs)
             __builtin_trap();
     }

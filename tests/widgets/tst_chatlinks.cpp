@@ -8,7 +8,9 @@
 #include "util/ircbackground.h"
 #include "util/linkopener.h"
 
+#include <QAbstractButton>
 #include <QHelpEvent>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -230,28 +232,52 @@ void TestLinks::colourIsMadeReadableOnItsBackground()
 
 void TestLinks::roomWindowOpensJoinsOrStarts_data()
 {
-    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("address"); // PORT stands for the port of the room's server
+    QTest::addColumn<QString>("box");     // the box shown first, or nothing
+    QTest::addColumn<bool>("yes");        // the box's answer
     QTest::addColumn<QString>("browser");
     QTest::addColumn<QString>("instance");
     QTest::addColumn<QByteArray>("sent");
 
-    QTest::newRow("web") << u"https://g.example/a"_qs << u"https://g.example/a"_qs << QString()
-                         << QByteArray();
-    QTest::newRow("this room") << u"irc://127.0.0.1/velmora"_qs << QString() << QString()
-                               << QByteArray("JOIN #velmora\n");
-    QTest::newRow("other room") << u"irc://127.0.0.1/fun_club"_qs << QString()
-                                << u"irc://127.0.0.1/fun_club"_qs << QByteArray();
-    QTest::newRow("other network") << u"ircs://irc.example.net:6697/%23velmora"_qs << QString()
-                                   << u"ircs://irc.example.net:6697/%23velmora"_qs << QByteArray();
+    const QString other = u"ircs://irc.example.net:6697/%23velmora"_qs;
+    const QString anotherPort = u"irc://127.0.0.1/velmora"_qs;
+    QTest::newRow("web") << u"https://g.example/a"_qs << QString() << false
+                         << u"https://g.example/a"_qs << QString() << QByteArray();
+    QTest::newRow("this room") << u"irc://127.0.0.1:PORT/velmora"_qs << QString() << false
+                               << QString() << QString() << QByteArray("JOIN #velmora\n");
+    QTest::newRow("other room") << u"irc://127.0.0.1:PORT/fun_club"_qs << QString() << false
+                                << QString() << u"irc://127.0.0.1:PORT/fun_club"_qs << QByteArray();
+    QTest::newRow("other network, Yes") << other << u"Open a connection to irc.example.net:6697?"_qs
+                                        << true << QString() << other << QByteArray();
+    QTest::newRow("other network, No") << other << u"Open a connection to irc.example.net:6697?"_qs
+                                       << false << QString() << QString() << QByteArray();
+    QTest::newRow("this host, another port, Yes")
+        << anotherPort << u"Open a connection to 127.0.0.1:6667?"_qs << true << QString()
+        << anotherPort << QByteArray();
+    QTest::newRow("refused: port 0")
+        << u"irc://127.0.0.1:0/velmora"_qs
+        << u"This link cannot be opened: bad port in irc://127.0.0.1:0/velmora."_qs << true
+        << QString() << QString() << QByteArray();
+    QTest::newRow("refused: comma in the room")
+        << u"irc://irc.example.net/a%2Cb"_qs
+        << u"This link cannot be opened: the room name must not hold blanks or commas."_qs << true
+        << QString() << QString() << QByteArray();
 }
 
+// A link to another server asks before it starts anything, a link the new program would
+// refuse says why, and one of this server's room joins it.
 void TestLinks::roomWindowOpensJoinsOrStarts()
 {
     QFETCH(QString, address);
+    QFETCH(QString, box);
+    QFETCH(bool, yes);
     QFETCH(QString, browser);
     QFETCH(QString, instance);
     QFETCH(QByteArray, sent);
     startRoom();
+    const QString port = QString::number(m_server->port());
+    address.replace(u"PORT"_qs, port);
+    instance.replace(u"PORT"_qs, port);
     QString opened, started;
     LinkOpener &opener = m_window->linkOpener();
     opener.openInBrowser = [&](const QUrl &url) { opened = url.toString(); };
@@ -263,10 +289,27 @@ void TestLinks::roomWindowOpensJoinsOrStarts()
     QTest::qWait(50);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pointOfText(*view, address.mid(8)));
 
+    QMessageBox *shown = nullptr;
+    for (QMessageBox *candidate : m_window->findChildren<QMessageBox *>())
+        if (candidate->isVisible())
+            shown = candidate;
+    QCOMPARE(shown ? shown->text() : QString(), box);
+    if (shown) {
+        QVERIFY(started.isEmpty());
+        const bool question = shown->objectName() == u"linkquestion"_qs;
+        QCOMPARE(shown->objectName(), question ? u"linkquestion"_qs : u"linkrefused"_qs);
+        QAbstractButton *answer =
+            shown->button(question ? (yes ? QMessageBox::Yes : QMessageBox::No) : QMessageBox::Ok);
+        QVERIFY(answer);
+        answer->click();
+    }
     QCOMPARE(opened, browser);
     QCOMPARE(started, instance);
-    if (!sent.isEmpty())
-        QCOMPARE(m_server->receivedUntil(sent), sent);
+    // Nothing is sent for a link of another server: a PING's answer comes first.
+    m_server->send("PING :check\r\n");
+    const QByteArray received = m_server->receivedUntil("PONG :check\n");
+    QVERIFY(received.contains("PONG :check\n"));
+    QCOMPARE(received.contains("JOIN"), !sent.isEmpty());
     stopRoom();
 }
 

@@ -146,12 +146,14 @@ void TestLoginMemory::remembered()
     SessionVariables vars;
     LoginWindow login(vars);
     QVERIFY(showActive(&login));
+    // A remembered name starts with "Remember Me" ticked.
+    QVERIFY(check(&login, "remme")->isChecked());
     if (guest) {
         click(&login, "autonick");
     } else {
         retype(box(&login, "txtnick"), QStringLiteral("alice"));
         retype(box(&login, "txtpwd"), QStringLiteral("secret"));
-        if (remember)
+        if (!remember)
             click(&login, "remme");
         if (save) {
             click(&login, "rempwd");

@@ -155,5 +155,5 @@ private:
     QPointer<AboutDialog> m_aboutBox;
     QPointer<TodayWindow> m_todayWindow;
     QPointer<SmileyPicker> m_smileyPicker;
-    LinkOpener m_linkOpener{m_session};
+    LinkOpener m_linkOpener{m_session, this};
 };

@@ -3,6 +3,7 @@
 #include "controls/trayicon.h"
 #include "controls/xpbutton.h"
 #include "platform/autostart.h"
+#include "platform/savedpassword.h"
 #include "platform/settingsstore.h"
 #include "session/sessionvariables.h"
 #include "util/messageboxes.h"
@@ -164,8 +165,8 @@ struct LoginWindow::Labels
     QLabel *footnote;
 };
 
-LoginWindow::LoginWindow(SessionVariables &vars, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_vars(vars)
+LoginWindow::LoginWindow(SessionVariables &vars, const StartServer &server, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_vars(vars), m_server(server)
 {
     setObjectName(QStringLiteral("frmlogin"));
     setWindowTitle(QStringLiteral("Velmora Messenger \u00ae - Login"));
@@ -173,6 +174,7 @@ LoginWindow::LoginWindow(SessionVariables &vars, QWidget *parent)
 
     const Labels labels = makeLabels();
     makeInputs();
+    makeServerLine();
     auto *cancel = new XPButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     QLayout *layout = layOut(labels, cancel);
@@ -242,6 +244,34 @@ void LoginWindow::makeInputs()
     m_connectButton->setObjectName(QStringLiteral("cmdok"));
 }
 
+void LoginWindow::makeServerLine()
+{
+    if (isNetworkServer(server()))
+        return;
+    m_serverLine = addLabel(this, "lblserver", QString());
+    m_serverLine->setTextFormat(Qt::PlainText);
+    m_serverLine->setWordWrap(true);
+    QFont font = m_serverLine->font();
+    font.setBold(true);
+    m_serverLine->setFont(font);
+    showServer();
+}
+
+void LoginWindow::showServer()
+{
+    if (!m_serverLine)
+        return;
+    const bool tls = m_tlsCheck->isChecked();
+    m_serverLine->setText(QStringLiteral("Server: %1, %2")
+                              .arg(serverText(server()),
+                                   tls ? QStringLiteral("TLS") : QStringLiteral("not encrypted")));
+}
+
+ServerAddress LoginWindow::server() const
+{
+    return m_server.address(m_tlsCheck->isChecked());
+}
+
 QLayout *LoginWindow::layOut(const Labels &labels, QWidget *cancel)
 {
     auto *heading = new QHBoxLayout;
@@ -269,6 +299,8 @@ QLayout *LoginWindow::layOut(const Labels &labels, QWidget *cancel)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(labels.banner);
     layout->addLayout(heading);
+    if (m_serverLine)
+        layout->addWidget(m_serverLine);
     layout->addLayout(fields);
     layout->addWidget(labels.rule);
     layout->addLayout(buttons);
@@ -286,6 +318,7 @@ void LoginWindow::connectInputs(XPButton *cancel)
     connect(m_guestCheck, &QCheckBox::toggled, this, &LoginWindow::guestToggled);
     connect(m_savePasswordCheck, &QCheckBox::toggled, this, &LoginWindow::savePasswordToggled);
     connect(m_loadAtStartupCheck, &QCheckBox::toggled, this, &LoginWindow::loadAtStartupToggled);
+    connect(m_tlsCheck, &QCheckBox::toggled, this, &LoginWindow::showServer);
     connect(m_nickBox, &QLineEdit::textChanged, this, [this] {
         if (!m_fillingQuietly)
             m_savePasswordCheck->setChecked(false);
@@ -304,11 +337,13 @@ void LoginWindow::load()
     m_roomBox->addItem(QStringLiteral("#fun_club"));
 
     QString text;
-    if (loadText(QStringLiteral("username"), text))
+    if (loadText(QStringLiteral("username"), text)) {
         m_nickBox->setText(text);
-    if (loadText(QStringLiteral("password"), text))
-        m_passwordBox->setText(text);
+        // A remembered name stays remembered unless the user says otherwise.
+        m_rememberMeCheck->setChecked(!text.isEmpty());
+    }
     m_tlsCheck->setChecked(LoadSetting(Section, QStringLiteral("tls")).toString() == u"1");
+    m_passwordBox->setText(savedPasswordFor(server()));
     double counter = 0;
     if (loadCounter(counter))
         m_vars.ActivityCounter = 1 + counter;
@@ -375,7 +410,10 @@ void LoginWindow::activated()
 {
     m_connectButton->setFocus();
     if (!m_passwordBox->text().isEmpty()) {
-        m_savePasswordCheck->setChecked(true);
+        // For another server only its own saved password ticks the box: ticking it saves at
+        // once, and a typed password would take the place of the one saved for the network.
+        if (isNetworkServer(server()) || m_passwordBox->text() == savedPasswordFor(server()))
+            m_savePasswordCheck->setChecked(true);
         m_passwordBox->selectAll();
         m_passwordBox->setFocus();
     }
@@ -410,12 +448,14 @@ void LoginWindow::connectToChat()
     if (!m_guestCheck->isChecked()) {
         SaveSetting(Section, QStringLiteral("username"),
                     m_rememberMeCheck->isChecked() ? nick : QString());
-        SaveSetting(Section, QStringLiteral("password"),
-                    m_savePasswordCheck->isChecked() ? m_passwordBox->text() : QString());
+        savePasswordToggled(m_savePasswordCheck->isChecked());
     }
     SaveSetting(Section, QStringLiteral("number"), counterText(m_vars.ActivityCounter));
-    SaveSetting(Section, QStringLiteral("tls"),
-                m_tlsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // The stored choice is the network's own server's; another server's start does not
+    // change it.
+    if (isNetworkServer(server()))
+        SaveSetting(Section, QStringLiteral("tls"),
+                    m_tlsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_vars.CurrentNick = nick;
     m_vars.CurrentPassword = m_passwordBox->text();
 
@@ -447,9 +487,8 @@ void LoginWindow::guestToggled(bool guest)
         m_nickBox->setEnabled(false);
     } else {
         QString nick;
-        QString password;
         loadText(QStringLiteral("username"), nick);
-        loadText(QStringLiteral("password"), password);
+        const QString password = savedPasswordFor(server());
         m_rememberMeCheck->setEnabled(true);
         fillBoxesQuietly(nick, password);
         m_passwordBox->setEnabled(true);
@@ -472,7 +511,10 @@ void LoginWindow::fillBoxesQuietly(const QString &nick, const QString &password)
 
 void LoginWindow::savePasswordToggled(bool save)
 {
-    SaveSetting(Section, QStringLiteral("password"), save ? m_passwordBox->text() : QString());
+    if (save)
+        savePasswordFor(server(), m_passwordBox->text());
+    else
+        forgetSavedPasswordOf(server());
 }
 
 void LoginWindow::loadAtStartupToggled(bool load)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "session/serveraddress.h"
+
 #include <QWidget>
 
 struct SessionVariables;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class XPButton;
@@ -13,11 +16,16 @@ class XPButton;
 // asks it to between runs (store section "Store": username, password, number, tls), and sets the
 // session variables for the room window. Connect hands over and closes the window; Cancel, or
 // closing it, ends the program.
+//
+// The saved password belongs to the server it was saved for: for any other server the password
+// box starts empty, and that server's window never forgets the other's password. A server that
+// is not the network's own is named above the boxes, with whether the connection is encrypted.
 class LoginWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LoginWindow(SessionVariables &vars, QWidget *parent = nullptr);
+    explicit LoginWindow(SessionVariables &vars, const StartServer &server = {},
+                         QWidget *parent = nullptr);
 
     // Places the window 300 twips left of and 800 twips above the launcher, kept on its screen.
     void setLauncher(QWidget *launcher);
@@ -42,6 +50,10 @@ private:
     struct Labels;
     Labels makeLabels();
     void makeInputs();
+    void makeServerLine();
+    void showServer();
+    // The server Connect signs in to, with the TLS box as it is.
+    ServerAddress server() const;
     QLayout *layOut(const Labels &labels, QWidget *cancel);
     void connectInputs(XPButton *cancel);
     void load();
@@ -55,6 +67,8 @@ private:
     void loadAtStartupToggled(bool load);
 
     SessionVariables &m_vars;
+    StartServer m_server;
+    QLabel *m_serverLine = nullptr; // only for a server other than the network's own
     QLineEdit *m_nickBox;
     QLineEdit *m_passwordBox;
     QComboBox *m_roomBox;
