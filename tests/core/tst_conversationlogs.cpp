@@ -31,6 +31,7 @@ private slots:
     void anOldLogReadableByOthersIsClosedToThem();
     void aFullLogMovesAsideAndANewOneStarts_data();
     void aFullLogMovesAsideAndANewOneStarts();
+    void aFullLogThatCannotMoveAsideStopsAndIsSaidOnce();
 
 private:
     void start(ConversationLogs *logs = nullptr);
@@ -346,6 +347,24 @@ void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts()
     QCOMPARE(modeOf(path), mode_t(0600));
     if (rotated)
         QCOMPARE(modeOf(aside), mode_t(0600));
+}
+
+void TestConversationLogs::aFullLogThatCannotMoveAsideStopsAndIsSaidOnce()
+{
+    ConversationLogs logs(m_dir->path(), 1000);
+    QStringList said;
+    logs.setProblemReporter([&said](const QString &message) { said.append(message); });
+    QString error;
+    QVERIFY2(logs.openRoomLog(&error), qPrintable(error));
+    const QString path = m_dir->filePath(ConversationLogFile::roomFileName());
+    // Where the full log would go is a folder with something in it.
+    QVERIFY(QDir().mkpath(ConversationLogFile::rotatedPath(path) + u"/kept"_qs));
+    for (int i = 0; i < 30; ++i)
+        logs.roomLog()->write(QString(99, u'x'));
+    QCOMPARE(QFileInfo(path).size(), 1000);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(u"cannot move the full log aside"_qs), qPrintable(said.first()));
+    QVERIFY(QFileInfo::exists(ConversationLogFile::rotatedPath(path) + u"/kept"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestConversationLogs)

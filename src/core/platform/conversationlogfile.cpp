@@ -108,7 +108,8 @@ bool ConversationLogFile::write(QStringView rawLine, QString *error)
     bytes.replace('\r', ' ');
     bytes.replace('\n', ' ');
     bytes.append('\n');
-    if (m_file.size() > 0 && m_file.size() + bytes.size() > m_rotateBytes && !rotate(error))
+    if (const qint64 size = m_file.size();
+        size > 0 && size + bytes.size() > m_rotateBytes && !rotate(error))
         return false;
     const qint64 sizeBefore = m_file.size();
     // A short write (the disk filled up on the way) is followed by one more try, which says why.
