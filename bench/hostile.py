@@ -9,10 +9,14 @@ Scenarios:
   ctcp N    N different nicks each send a CTCP VERSION request in private
   privates N  N different nicks each send one private line
   noread N  the server stops reading and sends N PINGs with 60 KB tokens
+  long N    N room lines of 32 KB each (what the room view and its log keep)
+  bold N    N room lines of 480 bytes of bold toggles (a style run for every other character)
 
 Usage: bench/hostile.py SCENARIO [N] [--program build/src/velmora]
-The program runs on the offscreen platform unless DISPLAY is set (then it is drawn there).
-Result: one JSON line on stdout.
+The program runs on the offscreen platform unless DISPLAY is set (then it is drawn there), so
+  xvfb-run -a bench/hostile.py long 60000 --program build-dev/src/velmora
+draws it on a virtual X server. Result: one JSON line on stdout; log_bytes is what the log
+folder holds at the end.
 """
 import argparse
 import json
@@ -80,6 +84,12 @@ def scenario_lines(name, size):
         return (f":ctcp{i}!u@h PRIVMSG {NICK} :\x01VERSION\x01\r\n" for i in range(size))
     if name == "privates":
         return (f":stranger{i}!u@h PRIVMSG {NICK} :hello {i}\r\n" for i in range(size))
+    if name == "long":
+        words = ("lorem ipsum dolor sit amet consectetur " * 900)[:32000]
+        return (f":talker!u@h PRIVMSG {ROOM} :{i} {words}\r\n" for i in range(size))
+    if name == "bold":
+        toggles = "\x02a\x02b" * 120
+        return (f":talker!u@h PRIVMSG {ROOM} :{toggles}\r\n" for _ in range(size))
     raise SystemExit(f"unknown scenario {name}")
 
 
@@ -138,13 +148,14 @@ def flood_without_reading(conn, size):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["kick", "ctcp", "privates", "noread"])
+    parser.add_argument("scenario",
+                        choices=["kick", "ctcp", "privates", "noread", "long", "bold"])
     parser.add_argument("size", nargs="?", type=int)
     parser.add_argument("--program", default=os.path.join(
         os.path.dirname(__file__), "..", "build", "src", "velmora"))
     args = parser.parse_args()
-    size = args.size or {"kick": 10000, "ctcp": 5000, "privates": 2000, "noread": 3000}[
-        args.scenario]
+    size = args.size or {"kick": 10000, "ctcp": 5000, "privates": 2000, "noread": 3000,
+                         "long": 60000, "bold": 100000}[args.scenario]
 
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
@@ -154,6 +165,8 @@ def main():
     env = dict(os.environ)
     if not env.get("DISPLAY"):
         env["QT_QPA_PLATFORM"] = "offscreen"
+    if os.geteuid() == 0:
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     program = subprocess.Popen(
         [args.program, "--server", f"127.0.0.1:{port}", "--nick", NICK, "--room", ROOM,
          "--log-dir", logs.name],
@@ -179,6 +192,7 @@ def main():
         result["peak_rss_kb"] = status_kb(program.pid, "VmHWM")
         result["fds_end"] = open_descriptors(program.pid)
         result["log_files"] = len(os.listdir(logs.name))
+        result["log_bytes"] = sum(entry.stat().st_size for entry in os.scandir(logs.name))
         if program.poll() is not None:
             result["program_died_with"] = program.returncode
         print(json.dumps(result))

@@ -34,10 +34,6 @@ bool Application::openLogs(QString *error)
 {
     if (m_options.logDir.isEmpty())
         return true;
-    if (!QDir().mkpath(m_options.logDir)) {
-        *error = QStringLiteral("cannot create log directory %1").arg(m_options.logDir);
-        return false;
-    }
     m_logs = std::make_unique<ConversationLogs>(m_options.logDir);
     if (!m_logs->openRoomLog(error))
         return false;

@@ -1,7 +1,11 @@
 #include "text/chatbuffer.h"
 #include "text/chatsearch.h"
+#include "text/slicedchatsearch.h"
 
+#include <QSignalSpy>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(ChatMatch)
 
 namespace {
 
@@ -9,6 +13,27 @@ void fill(ChatBuffer &buffer, const QStringList &lines)
 {
     for (const QString &line : lines)
         buffer.appendLine(FormattedLine{line, {}}, 10);
+}
+
+// Lines of about 4 KB, numbered, with "needle" in line 100 of them only: some 24 MB in all, far
+// more than one slice of a search reads.
+void fillLong(ChatBuffer &buffer, int lines = 6000, int needleLine = 100)
+{
+    const QString padding(4000, u'x');
+    for (int i = 0; i < lines; ++i) {
+        const QString line =
+            i == needleLine ? u"<erin> a needle %1 "_qs.arg(i) : u"<bob> %1 "_qs.arg(i);
+        buffer.appendLine(FormattedLine{line + padding, {}}, 10);
+    }
+}
+
+// The result a sliced search tells as its count-th, once it has; line -2 when it never does.
+ChatMatch nthResult(QSignalSpy &finished, qsizetype count)
+{
+    while (finished.size() < count && finished.wait(10000)) {
+    }
+    return finished.size() == count ? finished.last().first().value<ChatMatch>()
+                                    : ChatMatch{-2, 0, 0};
 }
 
 } // namespace
@@ -23,6 +48,10 @@ private slots:
     void matchesInALine_data();
     void matchesInALine();
     void hundredThousandLines();
+    void slicedSearchLetsTheEventLoopRun_data();
+    void slicedSearchLetsTheEventLoopRun();
+    void aNewSlicedSearchStopsTheOldOne();
+    void slicedSearchSurvivesLinesDroppedOnTheWay();
 };
 
 void TestChatSearch::find_data()
@@ -165,5 +194,97 @@ void TestChatSearch::hundredThousandLines()
     }
 }
 
-QTEST_APPLESS_MAIN(TestChatSearch)
+void TestChatSearch::slicedSearchLetsTheEventLoopRun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("fromLine");
+
+    QTest::newRow("backward from the end") << u"NEEDLE"_qs << false << false << 6000;
+    QTest::newRow("forward, wrapping round") << u"needle"_qs << true << true << 200;
+    QTest::newRow("nowhere") << u"haystack"_qs << false << true << 0;
+}
+
+void TestChatSearch::slicedSearchLetsTheEventLoopRun()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, forward);
+    QFETCH(int, fromLine);
+    ChatBuffer buffer;
+    fillLong(buffer);
+    const ChatSearch search(text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const ChatMatch whole =
+        forward ? search.forward(buffer, fromLine, 0) : search.backward(buffer, fromLine, 0);
+
+    SlicedChatSearch sliced;
+    QSignalSpy finished(&sliced, &SlicedChatSearch::finished);
+    sliced.start(buffer, search, forward, fromLine, 0);
+    // Back in the caller's hands with the search under way.
+    QVERIFY(sliced.isRunning());
+    QVERIFY(finished.isEmpty());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().value<ChatMatch>(), whole);
+    QVERIFY(!sliced.isRunning());
+    // No slice read much more than its share of the 24 MB.
+    QVERIFY2(sliced.slices() >= int(buffer.lineCount() * 4000 / SlicedChatSearch::SliceBytes),
+             qPrintable(QString::number(sliced.slices())));
+}
+
+void TestChatSearch::aNewSlicedSearchStopsTheOldOne()
+{
+    ChatBuffer buffer;
+    fillLong(buffer);
+    SlicedChatSearch sliced;
+    QSignalSpy finished(&sliced, &SlicedChatSearch::finished);
+    sliced.start(buffer, ChatSearch(u"needle"_qs, Qt::CaseSensitive), false, 6000, 0);
+    sliced.start(buffer, ChatSearch(u"<bob> 5999 "_qs, Qt::CaseSensitive), false, 6000, 0);
+    // The second is found in its first slice; the first never reports.
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().value<ChatMatch>(), (ChatMatch{5999, 0, 11}));
+    QTest::qWait(200);
+    QCOMPARE(finished.size(), 1);
+
+    // Cancelled, a search reports nothing at all.
+    sliced.start(buffer, ChatSearch(u"needle"_qs, Qt::CaseSensitive), false, 6000, 0);
+    sliced.cancel();
+    QTest::qWait(200);
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestChatSearch::slicedSearchSurvivesLinesDroppedOnTheWay()
+{
+    ChatBuffer buffer;
+    buffer.setMaxLines(6000);
+    fillLong(buffer);
+    SlicedChatSearch sliced;
+    QSignalSpy finished(&sliced, &SlicedChatSearch::finished);
+    sliced.start(buffer, ChatSearch(u"needle"_qs, Qt::CaseSensitive), false, 6000, 0);
+    QVERIFY(sliced.isRunning());
+    // The oldest tenth goes, the needle's line with it, while the search reads.
+    fillLong(buffer, 1, -1);
+    QCOMPARE(buffer.lineCount(), 5400);
+    QCOMPARE(nthResult(finished, 1), ChatMatch());
+
+    // A needle reached only after lines went is found where it is now: searching up from line
+    // 5000 wraps round to it at the end.
+    buffer.appendLine(FormattedLine{u"needle"_qs, {}}, 10);
+    QCOMPARE(buffer.lineCount(), 5401);
+    sliced.start(buffer, ChatSearch(u"needle"_qs, Qt::CaseSensitive), false, 5000, 0);
+    QVERIFY(sliced.isRunning());
+    fillLong(buffer, 600, -1);
+    QCOMPARE(nthResult(finished, 2), (ChatMatch{5400 - 601, 0, 6}));
+
+    // Clearing the buffer ends the search with nothing found.
+    sliced.start(buffer, ChatSearch(u"haystack"_qs, Qt::CaseSensitive), false, buffer.lineCount(),
+                 0);
+    QVERIFY(sliced.isRunning());
+    buffer.clear();
+    QCOMPARE(nthResult(finished, 3), ChatMatch());
+    QVERIFY(!sliced.isRunning());
+}
+
+QTEST_GUILESS_MAIN(TestChatSearch)
 #include "tst_chatsearch.moc"

@@ -12,8 +12,9 @@
 #include <sys/stat.h>
 
 // Conversation logs against what strangers can send: files only for lines that are shown, a
-// bounded number of them open, every partner in their own file, and a log that cannot be
-// written said once, not per line.
+// bounded number of them open, every partner in their own file, each file bounded in size, and a
+// log that cannot be written said once, not per line. The logs are private: only their owner
+// can read them.
 class TestConversationLogs : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,11 @@ private slots:
     void aRoomLogThatIsNotAFileIsRefusedAtStart();
     void writeErrorsAreSaidOnceAndLinesGoOnWhenTheDiskTakesThem();
     void aFileThatCannotGrowKeepsOnlyWholeLines();
+    void logsAndTheFoldersMadeForThemAreOwnerOnly();
+    void anOldLogReadableByOthersIsClosedToThem();
+    void aFullLogMovesAsideAndANewOneStarts_data();
+    void aFullLogMovesAsideAndANewOneStarts();
+    void aFullLogThatCannotMoveAsideStopsAndIsSaidOnce();
 
 private:
     void start(ConversationLogs *logs = nullptr);
@@ -105,6 +111,32 @@ QByteArray linesFrom(const char *nickPattern, int count, const QByteArray &text)
         lines += ":" + QByteArray(nickPattern).replace("%", QByteArray::number(i)) +
                  "!u@h PRIVMSG alice :" + text + "\r\n";
     return lines;
+}
+
+// Sets the usual file creation mask (group and others may read) while it lives, so that only
+// the program's own care keeps the logs private.
+class UsualUmask
+{
+public:
+    UsualUmask() : m_old(::umask(022)) {}
+    ~UsualUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info
+    {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777)
+                                                                   : mode_t(-1);
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -237,6 +269,102 @@ void TestConversationLogs::aFileThatCannotGrowKeepsOnlyWholeLines()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("first\nafter\n"));
+}
+
+void TestConversationLogs::logsAndTheFoldersMadeForThemAreOwnerOnly()
+{
+    const UsualUmask umask;
+    const QString folder = m_dir->filePath(u"home/logs"_qs);
+    ConversationLogs logs(folder);
+    QString error;
+    QVERIFY2(logs.openRoomLog(&error), qPrintable(error));
+    logs.roomLog()->write(u"in the room"_qs);
+    logs.partnerLog(u"bob"_qs)->write(u"a secret"_qs);
+
+    QCOMPARE(modeOf(m_dir->filePath(u"home"_qs)), mode_t(0700));
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    QCOMPARE(modeOf(QDir(folder).filePath(ConversationLogFile::roomFileName())), mode_t(0600));
+    QCOMPARE(modeOf(QDir(folder).filePath(ConversationLogFile::partnerFileName(u"bob"_qs))),
+             mode_t(0600));
+    // A folder that was there already is the user's, and stays as it was.
+    QVERIFY(QFile::setPermissions(
+        m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    ConversationLogs again(m_dir->path());
+    QVERIFY2(again.openRoomLog(&error), qPrintable(error));
+    QCOMPARE(modeOf(m_dir->path()), mode_t(0750));
+}
+
+void TestConversationLogs::anOldLogReadableByOthersIsClosedToThem()
+{
+    const UsualUmask umask;
+    const QString path = m_dir->filePath(ConversationLogFile::partnerFileName(u"bob"_qs));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an old line\n");
+    old.close();
+    QCOMPARE(modeOf(path), mode_t(0644));
+    ConversationLogs logs(m_dir->path());
+    logs.partnerLog(u"bob"_qs)->write(u"a new line"_qs);
+    QCOMPARE(modeOf(path), mode_t(0600));
+    QCOMPARE(contentsOf(path), QByteArray("an old line\na new line\n"));
+}
+
+void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("rotated");
+    // Lines of 100 bytes with their line end, in logs rotated past 1,000 bytes.
+    QTest::newRow("up to the limit") << 10 << false;
+    QTest::newRow("one line past it") << 11 << true;
+    QTest::newRow("many times past it") << 95 << true;
+}
+
+void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, rotated);
+    const UsualUmask umask;
+    ConversationLogs logs(m_dir->path(), 1000);
+    QString error;
+    QVERIFY2(logs.openRoomLog(&error), qPrintable(error));
+    const QString path = m_dir->filePath(ConversationLogFile::roomFileName());
+    const QString aside = ConversationLogFile::rotatedPath(path);
+    QByteArray written;
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray line = QByteArray::number(i).rightJustified(99, '.');
+        logs.roomLog()->write(QString::fromLatin1(line));
+        written += line + '\n';
+        QVERIFY(QFileInfo(path).size() <= 1000);
+        QVERIFY(QFileInfo(aside).size() <= 1000);
+    }
+    QCOMPARE(QFileInfo::exists(aside), rotated);
+    QCOMPARE(logFiles().size(), rotated ? 2 : 1); // no third file, whatever was written
+    // Together they hold the latest lines, whole and in order.
+    const QByteArray kept = contentsOf(aside) + contentsOf(path);
+    QVERIFY(written.endsWith(kept));
+    QVERIFY(kept.size() >= std::min(written.size(), qsizetype(1000)));
+    QCOMPARE(modeOf(path), mode_t(0600));
+    if (rotated)
+        QCOMPARE(modeOf(aside), mode_t(0600));
+}
+
+void TestConversationLogs::aFullLogThatCannotMoveAsideStopsAndIsSaidOnce()
+{
+    ConversationLogs logs(m_dir->path(), 1000);
+    QStringList said;
+    logs.setProblemReporter([&said](const QString &message) { said.append(message); });
+    QString error;
+    QVERIFY2(logs.openRoomLog(&error), qPrintable(error));
+    const QString path = m_dir->filePath(ConversationLogFile::roomFileName());
+    // Where the full log would go is a folder with something in it.
+    QVERIFY(QDir().mkpath(ConversationLogFile::rotatedPath(path) + u"/kept"_qs));
+    for (int i = 0; i < 30; ++i)
+        logs.roomLog()->write(QString(99, u'x'));
+    QCOMPARE(QFileInfo(path).size(), 1000);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(u"cannot move the full log aside"_qs), qPrintable(said.first()));
+    QVERIFY(QFileInfo::exists(ConversationLogFile::rotatedPath(path) + u"/kept"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestConversationLogs)

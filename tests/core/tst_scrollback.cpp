@@ -3,14 +3,16 @@
 
 #include <QtTest>
 
-// A conversation keeps a bounded number of lines: past the bound the oldest go, and what the
-// buffer knows of each kept line (text, styles, links, highlight) stays with that line.
+// A conversation keeps a bounded number of lines and bytes: past a bound the oldest go, and
+// what the buffer knows of each kept line (text, styles, links, highlight) stays with that line.
 class TestScrollback : public QObject
 {
     Q_OBJECT
 private slots:
     void oldestLinesGo_data();
     void oldestLinesGo();
+    void textAndRunsAreBoundedInBytes_data();
+    void textAndRunsAreBoundedInBytes();
 };
 
 namespace {
@@ -75,6 +77,55 @@ void TestScrollback::oldestLinesGo()
                      u"https://example.org/%1"_qs.arg(k));
         QCOMPARE(buffer.isHighlighted(line), k % 5 == 0);
     }
+}
+
+void TestScrollback::textAndRunsAreBoundedInBytes_data()
+{
+    QTest::addColumn<QString>("body"); // of each line, after its number
+    QTest::addColumn<int>("appended");
+
+    QTest::newRow("long lines") << QString(32000, u'x') << 300;
+    // 480 bytes of bold toggles: a style run for every other character.
+    QString toggles;
+    while (toggles.size() < 480)
+        toggles += u"\x02x\x02y"_qs;
+    QTest::newRow("bold toggles") << toggles << 3000;
+    // Its runs alone take more than the bound.
+    QString manyToggles;
+    while (manyToggles.size() < 32000)
+        manyToggles += u"\x02x\x02y"_qs;
+    QTest::newRow("a line larger than the bound stays alone") << manyToggles << 3;
+}
+
+void TestScrollback::textAndRunsAreBoundedInBytes()
+{
+    QFETCH(QString, body);
+    QFETCH(int, appended);
+    constexpr qint64 kBound = 128 * 1024;
+    ChatBuffer buffer;
+    buffer.setMaxBytes(kBound);
+    int dropped = 0;
+    qint64 mostKept = 0;
+    connect(&buffer, &ChatBuffer::linesDropped, this, [&](int count) { dropped += count; });
+    const auto keptBytes = [&buffer] {
+        qint64 bytes = 0;
+        for (int line = 0; line < buffer.lineCount(); ++line)
+            bytes += buffer.lineUtf8(line).size() +
+                     qint64(buffer.lineRuns(line).size() * sizeof(ChatBuffer::Run));
+        return bytes;
+    };
+    for (int k = 0; k < appended; ++k) {
+        AppendFormatted(buffer, u"line %1 "_qs.arg(k) + body);
+        if (buffer.lineCount() > 1)
+            mostKept = std::max(mostKept, keptBytes());
+        QVERIFY(buffer.lineText(buffer.lineCount() - 1).startsWith(u"line %1 "_qs.arg(k)));
+    }
+    QVERIFY2(mostKept <= kBound, qPrintable(QString::number(mostKept)));
+    QVERIFY(buffer.storedBytes() >= keptBytes());
+    QVERIFY(dropped > 0);
+    QCOMPARE(dropped + buffer.lineCount(), appended);
+    for (int line = 0; line < buffer.lineCount(); ++line)
+        QVERIFY(buffer.lineText(line).startsWith(u"line %1 "_qs.arg(dropped + line)));
 }
 
 QTEST_GUILESS_MAIN(TestScrollback)

@@ -2,6 +2,7 @@
 #include "chat/findbar.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
+#include "text/chatsearch.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -42,6 +43,7 @@ private slots:
     void enterAndShiftEnterMoveAndScroll();
     void matchesAreDrawnUntilClosed();
     void notFoundAndMatchCase();
+    void aLongConversationIsSearchedWithoutHoldingUpKeys();
     void windowKeysYieldToAnEnabledAction_data();
     void windowKeysYieldToAnEnabledAction();
 
@@ -207,6 +209,54 @@ void TestFindBar::notFoundAndMatchCase()
 
     box()->clear();
     QVERIFY(!bar()->isNotFound());
+    QVERIFY(!m_view->currentSearchMatch().isValid());
+}
+
+void TestFindBar::aLongConversationIsSearchedWithoutHoldingUpKeys()
+{
+    // 12 MB of lines, the needle near the top: reading up to it takes many slices.
+    m_buffer.clear();
+    const QString padding(4000, u'x');
+    for (int i = 0; i < 3000; ++i)
+        AppendFormatted(m_buffer,
+                        (i == 10 ? u"line %1 has a Needle "_qs : u"line %1 "_qs).arg(i) + padding);
+    QTest::qWait(50);
+    auto *status = m_window->findChild<QLabel *>(QStringLiteral("lblfindstatus"));
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_F, Qt::ControlModifier);
+
+    QTest::keyClicks(box(), QStringLiteral("needle"));
+    // The keys came back with the search still under way, and the bar says so.
+    QVERIFY(bar()->isSearching());
+    QCOMPARE(status->text(), QStringLiteral("Searching\u2026"));
+    QTRY_VERIFY(!bar()->isSearching());
+    QCOMPARE(m_view->currentSearchMatch(),
+             ChatSearch(u"needle"_qs, Qt::CaseInsensitive).backward(m_buffer, 3000, 0));
+    QCOMPARE(currentLine(), 10);
+    QCOMPARE(status->text(), QString());
+
+    // Another text typed meanwhile replaces the search under way: only its match shows.
+    box()->clear();
+    QTest::keyClicks(box(), QStringLiteral("needle"));
+    QVERIFY(bar()->isSearching());
+    box()->setText(QStringLiteral("line 2999 "));
+    QVERIFY(!bar()->isSearching());
+    QCOMPARE(currentLine(), 2999);
+    QTest::qWait(300);
+    QCOMPARE(currentLine(), 2999);
+
+    // Nothing found is said once the whole conversation has been read.
+    QTest::keyClicks(box(), QStringLiteral("nowhere"));
+    QVERIFY(!bar()->isNotFound());
+    QTRY_VERIFY(bar()->isNotFound());
+    QCOMPARE(status->text(), QStringLiteral("Not found"));
+
+    // Closed while searching, the bar shows no late match.
+    box()->setText(QStringLiteral("needle"));
+    QVERIFY(bar()->isSearching());
+    QTest::keyClick(box(), Qt::Key_Escape);
+    QVERIFY(!bar()->isSearching());
+    QTest::qWait(300);
     QVERIFY(!m_view->currentSearchMatch().isValid());
 }
 

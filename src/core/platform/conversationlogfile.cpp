@@ -10,6 +10,11 @@ namespace {
 constexpr qsizetype kLongestName = 64;
 constexpr qsizetype kKeptPrefix = 40;
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 bool isPlainFileChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -70,11 +75,28 @@ bool ConversationLogFile::open(QString *error)
         return false;
     }
     m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                     kOwnerOnly)) {
         *error = m_file.errorString();
         return false;
     }
+    // A log left readable by others (written before logs were kept private) is closed to them;
+    // one that is not ours to change stays as its owner set it.
+    if (m_file.permissions() & kOthers)
+        m_file.setPermissions(m_file.permissions() & ~kOthers);
     return true;
+}
+
+bool ConversationLogFile::rotate(QString *error)
+{
+    m_file.close();
+    const QString older = rotatedPath(m_path);
+    QFile::remove(older);
+    if (!QFile::rename(m_path, older)) {
+        *error = QStringLiteral("cannot move the full log aside to %1").arg(older);
+        return false;
+    }
+    return open(error);
 }
 
 bool ConversationLogFile::write(QStringView rawLine, QString *error)
@@ -86,6 +108,9 @@ bool ConversationLogFile::write(QStringView rawLine, QString *error)
     bytes.replace('\r', ' ');
     bytes.replace('\n', ' ');
     bytes.append('\n');
+    if (const qint64 size = m_file.size();
+        size > 0 && size + bytes.size() > m_rotateBytes && !rotate(error))
+        return false;
     const qint64 sizeBefore = m_file.size();
     // A short write (the disk filled up on the way) is followed by one more try, which says why.
     qint64 written = 0;

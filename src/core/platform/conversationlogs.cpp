@@ -1,6 +1,7 @@
 #include "conversationlogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -21,14 +22,37 @@ constexpr size_t kRememberedFiles = 4 * ConversationLogs::MaxOpenFiles;
 // Failing logs remembered for their one report; past this many the list starts again.
 constexpr qsizetype kRememberedFailures = 1024;
 
+// Makes the folder and each missing parent; the ones made here are for their owner alone, the
+// ones that were there already are left as they are.
+bool makeOwnerOnlyPath(const QString &folder)
+{
+    QStringList missing;
+    for (QString at = QDir(folder).absolutePath(); !QFileInfo::exists(at);
+         at = QFileInfo(at).path())
+        missing.prepend(at);
+    for (const QString &path : std::as_const(missing)) {
+        if (!QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner) &&
+            !QFileInfo(path).isDir())
+            return false;
+    }
+    return QFileInfo(folder).isDir();
+}
+
 } // namespace
 
-ConversationLogs::ConversationLogs(QString folder) : m_folder(std::move(folder)) {}
+ConversationLogs::ConversationLogs(QString folder, qint64 rotateBytes)
+    : m_folder(std::move(folder)), m_rotateBytes(rotateBytes)
+{}
 
 ConversationLogs::~ConversationLogs() = default;
 
 bool ConversationLogs::openRoomLog(QString *error)
 {
+    if (!makeOwnerOnlyPath(m_folder)) {
+        *error = QStringLiteral("cannot create log directory %1").arg(m_folder);
+        return false;
+    }
     const QString path = QDir(m_folder).filePath(ConversationLogFile::roomFileName());
     QString reason;
     if (!fileFor(path).open(&reason)) {
@@ -57,7 +81,7 @@ ConversationLogFile &ConversationLogs::fileFor(const QString &path)
         std::find_if(m_files.begin(), m_files.end(),
                      [&path](const ConversationLogFile &file) { return file.path() == path; });
     if (found == m_files.end())
-        m_files.emplace_front(path);
+        m_files.emplace_front(path, m_rotateBytes);
     else
         m_files.splice(m_files.begin(), m_files, found);
     // Make room for the one about to be used.

@@ -14,16 +14,19 @@
 // many partners write, at most MaxOpenFiles files are open at a time: a log is opened when a
 // line is written to it and the least recently written one is closed to make room. A log that
 // cannot be opened or written is reported once, and again only after it has worked in between;
-// the lines after a failure are tried again, each as it comes.
+// the lines after a failure are tried again, each as it comes. Each log file is rotated past
+// rotateBytes (see ConversationLogFile).
 class ConversationLogs
 {
 public:
     static constexpr int MaxOpenFiles = 16;
 
-    explicit ConversationLogs(QString folder);
+    explicit ConversationLogs(QString folder,
+                              qint64 rotateBytes = ConversationLogFile::DefaultRotateBytes);
     virtual ~ConversationLogs();
 
-    // Checks at start that the room's log can be written; false with the reason.
+    // Makes the folder when it is missing (with its missing parents, each readable by its owner
+    // only) and checks at start that the room's log can be written; false with the reason.
     bool openRoomLog(QString *error);
     LineLog *roomLog() { return m_roomLog.get(); }
     // A log for the conversation with nick; the file is opened at its first line.
@@ -47,6 +50,7 @@ private:
     ConversationLogFile &fileFor(const QString &path);
 
     QString m_folder;
+    qint64 m_rotateBytes;
     std::unique_ptr<LineLog> m_roomLog;
     // Files most recently written first; only the first MaxOpenFiles may be open.
     std::list<ConversationLogFile> m_files;

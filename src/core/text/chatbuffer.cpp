@@ -57,13 +57,42 @@ void ChatBuffer::appendLine(const FormattedLine &line, qreal pointSize)
         for (const LinkRange &link : findLinks(QStringView(line.text).left(0xffff)))
             m_links.push_back(Link{quint16(link.start), quint16(link.length)});
     }
-    if (lineCount() > m_maxLines)
-        dropOldest(lineCount() - (m_maxLines - m_maxLines / 10));
+    m_storedBytes += storedBytesOf(m_lines.size() - 1);
+    if (const int count = linesToDrop(); count > 0)
+        dropOldest(count);
     emit lineAppended();
+}
+
+qint64 ChatBuffer::storedBytesOf(size_t line) const
+{
+    const Line &l = m_lines[line];
+    const bool last = line + 1 == m_lines.size();
+    const size_t runs = (last ? m_runs.size() : m_lines[line + 1].firstRun) - l.firstRun;
+    const size_t links = (last ? m_links.size() : m_lines[line + 1].firstLink) - l.firstLink;
+    return qint64(l.bytes + runs * sizeof(Run) + links * sizeof(Link) + sizeof(Line));
+}
+
+int ChatBuffer::linesToDrop() const
+{
+    int count = 0;
+    if (lineCount() > m_maxLines)
+        count = lineCount() - (m_maxLines - m_maxLines / 10);
+    if (m_storedBytes > m_maxBytes) {
+        // The newest line always stays, however long.
+        const qint64 keep = m_maxBytes - m_maxBytes / 10;
+        qint64 kept = m_storedBytes;
+        int byBytes = 0;
+        while (kept > keep && byBytes + 1 < lineCount())
+            kept -= storedBytesOf(size_t(byBytes++));
+        count = std::max(count, byBytes);
+    }
+    return count;
 }
 
 void ChatBuffer::dropOldest(int count)
 {
+    for (int line = 0; line < count; ++line)
+        m_storedBytes -= storedBytesOf(size_t(line));
     const Line first = m_lines[size_t(count)];
     m_lines.erase(m_lines.begin(), m_lines.begin() + count);
     for (Line &line : m_lines) {
@@ -88,6 +117,7 @@ void ChatBuffer::clear()
     m_runs.clear();
     m_links.clear();
     m_highlighted.clear();
+    m_storedBytes = 0;
     m_chunks.shrink_to_fit();
     m_lines.shrink_to_fit();
     m_runs.shrink_to_fit();

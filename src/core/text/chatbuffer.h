@@ -61,11 +61,18 @@ public:
     void setLog(LineLog *log) { m_log = log; }
     LineLog *log() const { return m_log; }
 
-    // The most lines kept. Past it the oldest tenth goes at once, so that a conversation that
-    // runs for days costs bounded memory and dropping costs next to nothing per line.
+    // The most lines kept, and the most bytes their text, style runs, links and line records
+    // may take. Past either bound the oldest lines go at once until a tenth of it is free, so
+    // that a conversation that runs for days, or a server that sends long lines full of style
+    // codes, costs bounded memory, and dropping costs next to nothing per line.
     static constexpr int DefaultMaxLines = 200000;
+    static constexpr qint64 DefaultMaxBytes = qint64(64) << 20;
     void setMaxLines(int maxLines) { m_maxLines = std::max(10, maxLines); }
     int maxLines() const { return m_maxLines; }
+    void setMaxBytes(qint64 maxBytes) { m_maxBytes = std::max(qint64(4096), maxBytes); }
+    qint64 maxBytes() const { return m_maxBytes; }
+    // What the kept lines take, as counted against maxBytes.
+    qint64 storedBytes() const { return m_storedBytes; }
 
     // Texts of up to 65,535 UTF-16 units per line are stored.
     void appendLine(const FormattedLine &line, qreal pointSize);
@@ -102,6 +109,9 @@ private:
     };
 
     quint8 sizeIndexFor(qreal pointSize);
+    qint64 storedBytesOf(size_t line) const;
+    // How many of the oldest lines go to bring the buffer back under its bounds.
+    int linesToDrop() const;
     void dropOldest(int count);
 
     std::vector<QByteArray> m_chunks;
@@ -114,6 +124,8 @@ private:
     qreal m_basePointSize = 9.75;
     LineLog *m_log = nullptr;
     int m_maxLines = DefaultMaxLines;
+    qint64 m_maxBytes = DefaultMaxBytes;
+    qint64 m_storedBytes = 0;
 };
 
 // Receives every line given to a conversation view, exactly as given.

@@ -5,8 +5,12 @@
 #include <QStringDecoder>
 
 #include <climits>
+#include <limits>
 
 namespace {
+
+// What reading a line costs besides its text, in bytes of a search's budget.
+constexpr qint64 kLineCost = 64;
 
 // UTF-16 units in a stretch of valid UTF-8: one per character, two for those beyond the basic
 // plane (the ones with a four-byte sequence).
@@ -125,51 +129,71 @@ ChatSearch::ChatSearch(const QString &text, Qt::CaseSensitivity caseSensitivity)
 
 ChatMatch ChatSearch::forward(const ChatBuffer &buffer, int line, int offset) const
 {
-    const int count = buffer.lineCount();
-    if (m_text.isEmpty() || count == 0)
-        return {};
-    if (line < 0 || line >= count) {
-        line = 0;
-        offset = 0;
-    }
-    LineScanner scanner(*this, buffer);
-    // The given line from the offset on, the lines after it, then round from the top and the
-    // given line again up to the offset.
-    for (int step = 0; step <= count; ++step) {
-        const int current = (line + step) % count;
-        for (const int start : scanner.startsIn(current)) {
-            if (step == 0 && start < offset)
-                continue;
-            if (step == count && start >= offset)
-                break;
-            return ChatMatch{current, start, int(m_text.size())};
-        }
-    }
-    return {};
+    ChatSearchScan scan = begin(buffer, true, line, offset);
+    ChatMatch found;
+    resume(buffer, scan, std::numeric_limits<qint64>::max(), &found);
+    return found;
 }
 
 ChatMatch ChatSearch::backward(const ChatBuffer &buffer, int line, int offset) const
 {
+    ChatSearchScan scan = begin(buffer, false, line, offset);
+    ChatMatch found;
+    resume(buffer, scan, std::numeric_limits<qint64>::max(), &found);
+    return found;
+}
+
+ChatSearchScan ChatSearch::begin(const ChatBuffer &buffer, bool forward, int line, int offset) const
+{
     const int count = buffer.lineCount();
-    if (m_text.isEmpty() || count == 0)
-        return {};
     if (line < 0 || line >= count) {
-        line = count - 1;
-        offset = INT_MAX;
+        line = forward ? 0 : count - 1;
+        offset = forward ? 0 : INT_MAX;
     }
+    return ChatSearchScan{forward, line, offset, count, 0};
+}
+
+bool ChatSearch::resume(const ChatBuffer &buffer, ChatSearchScan &scan, qint64 byteBudget,
+                        ChatMatch *found) const
+{
+    *found = {};
+    const int count = scan.lineCount;
+    if (m_text.isEmpty() || count == 0)
+        return true;
     LineScanner scanner(*this, buffer);
-    for (int step = 0; step <= count; ++step) {
-        const int current = (line - step % count + count) % count;
+    qint64 spent = 0;
+    // The given line from the offset on (forwards) or before it (backwards), the lines after it
+    // (before it), wrapping round, and the given line again for the part not read at first.
+    for (; scan.step <= count; ++scan.step) {
+        if (spent >= byteBudget)
+            return false;
+        const int step = scan.step;
+        const int current =
+            scan.forward ? (scan.line + step) % count : (scan.line - step % count + count) % count;
         const std::vector<int> &starts = scanner.startsIn(current);
-        for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-            if (step == 0 && *it >= offset)
-                continue;
-            if (step == count && *it < offset)
-                break;
-            return ChatMatch{current, *it, int(m_text.size())};
+        // Counts a line's record too, so that many short lines also fill a slice.
+        spent += buffer.lineUtf8(current).size() + kLineCost;
+        if (scan.forward) {
+            for (const int start : starts) {
+                if (step == 0 && start < scan.offset)
+                    continue;
+                if (step == count && start >= scan.offset)
+                    break;
+                *found = ChatMatch{current, start, int(m_text.size())};
+                return true;
+            }
+        } else {
+            for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+                if (step == 0 && *it >= scan.offset)
+                    continue;
+                if (step == count && *it < scan.offset)
+                    break;
+                *found = ChatMatch{current, *it, int(m_text.size())};
+                return true;
+            }
         }
     }
-    return {};
+    return true;
 }
 
 std::vector<int> ChatSearch::matchesIn(QStringView lineText) const

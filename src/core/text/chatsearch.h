@@ -19,6 +19,17 @@ struct ChatMatch
     friend bool operator==(const ChatMatch &, const ChatMatch &) = default;
 };
 
+// A search under way through a buffer: where it started, which way it goes and how many lines
+// it has read, so that it can be carried on a slice at a time (see ChatSearch::resume).
+struct ChatSearchScan
+{
+    bool forward = true;
+    int line = 0;
+    int offset = 0;
+    int lineCount = 0; // lines of the buffer when it started; lines appended later are not read
+    int step = 0;      // lines read so far
+};
+
 // Finds a text in the lines of a ChatBuffer, matching case or not. It reads the buffer's stored
 // UTF-8 text line by line and lays nothing out, so a hundred thousand lines take milliseconds.
 // Searches wrap around: past the newest line they go on from the oldest, and back past the
@@ -40,6 +51,14 @@ public:
     // The last match that starts before (line, offset); a line past the end means "from the
     // very end". Invalid when the text is nowhere in the buffer.
     ChatMatch backward(const ChatBuffer &buffer, int line, int offset) const;
+
+    // The same searches, a slice at a time: begin sets one up, and each resume reads lines until
+    // about byteBudget bytes of stored text have been read. True when the search is over, with
+    // the match (or an invalid one) in found; false when it has more to read. Lines the buffer
+    // dropped meanwhile are not accounted for: the scan must then begin again.
+    ChatSearchScan begin(const ChatBuffer &buffer, bool forward, int line, int offset) const;
+    bool resume(const ChatBuffer &buffer, ChatSearchScan &scan, qint64 byteBudget,
+                ChatMatch *found) const;
 
     // Where the matches in one line's text start.
     std::vector<int> matchesIn(QStringView lineText) const;

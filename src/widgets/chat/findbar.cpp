@@ -3,6 +3,7 @@
 #include "chatview.h"
 #include "text/chatbuffer.h"
 #include "text/chatsearch.h"
+#include "text/slicedchatsearch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +59,7 @@ FindBar::FindBar(ChatView *view) : QWidget(view), m_view(view), m_viewport(view-
     m_status->setObjectName(QStringLiteral("lblfindstatus"));
     m_closeButton = makeButton(this, QStringLiteral("cmdfindclose"), tr("Close (Esc)"));
     m_closeButton->setText(QStringLiteral("\u2715"));
+    m_slicedSearch = new SlicedChatSearch(this);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 2, 2);
@@ -74,6 +76,8 @@ FindBar::FindBar(ChatView *view) : QWidget(view), m_view(view), m_viewport(view-
     connect(m_previousButton, &QToolButton::clicked, this, &FindBar::findPrevious);
     connect(m_nextButton, &QToolButton::clicked, this, &FindBar::findNext);
     connect(m_closeButton, &QToolButton::clicked, this, &FindBar::dismiss);
+    connect(m_slicedSearch, &SlicedChatSearch::finished, this,
+            [this](const ChatMatch &match) { goTo(m_slicedSearch->search(), match); });
     m_text->installEventFilter(this);
     view->installEventFilter(this);
     m_viewport->installEventFilter(this);
@@ -90,9 +94,9 @@ void FindBar::openOnWindowKeys(QWidget *window, const QAction *sharedWith)
     connect(sharedWith, &QAction::enabledChanged, keys, [keys](bool on) { keys->setEnabled(!on); });
 }
 
-bool FindBar::isNotFound() const
+bool FindBar::isSearching() const
 {
-    return !m_status->text().isEmpty();
+    return m_slicedSearch->isRunning();
 }
 
 void FindBar::open()
@@ -117,6 +121,7 @@ void FindBar::dismiss()
     if (isHidden())
         return;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    m_slicedSearch->cancel();
     hide();
     m_view->reserveBottom(0);
     m_view->setSearchMatches({}, {});
@@ -140,16 +145,17 @@ void FindBar::findAgain()
         return;
     const ChatSearch search = typedSearch();
     if (search.isEmpty()) {
+        m_slicedSearch->cancel();
         goTo(search, {});
-        setNotFound(false);
         return;
     }
     // The newest match at or above the current one: typing narrows the current match or moves
     // up from it, and a new search starts from the newest lines.
     const ChatMatch &current = m_view->currentSearchMatch();
-    const ChatBuffer &buffer = *m_view->buffer();
-    goTo(search, current.isValid() ? search.backward(buffer, current.line, current.start + 1)
-                                   : search.backward(buffer, buffer.lineCount(), 0));
+    if (current.isValid())
+        runSearch(search, false, current.line, current.start + 1);
+    else
+        runSearch(search, false, m_view->buffer()->lineCount(), 0);
 }
 
 void FindBar::findNext()
@@ -169,10 +175,16 @@ void FindBar::step(bool down)
         findAgain();
         return;
     }
-    const ChatSearch search = typedSearch();
-    const ChatBuffer &buffer = *m_view->buffer();
-    goTo(search, down ? search.forward(buffer, current.line, current.start + 1)
-                      : search.backward(buffer, current.line, current.start));
+    if (down)
+        runSearch(typedSearch(), true, current.line, current.start + 1);
+    else
+        runSearch(typedSearch(), false, current.line, current.start);
+}
+
+void FindBar::runSearch(const ChatSearch &search, bool forward, int line, int offset)
+{
+    m_status->setText(tr("Searching\u2026"));
+    m_slicedSearch->start(*m_view->buffer(), search, forward, line, offset);
 }
 
 void FindBar::goTo(const ChatSearch &search, const ChatMatch &match)
@@ -183,6 +195,7 @@ void FindBar::goTo(const ChatSearch &search, const ChatMatch &match)
 
 void FindBar::setNotFound(bool notFound)
 {
+    m_notFound = notFound;
     m_status->setText(notFound ? tr("Not found") : QString());
     if (!notFound) {
         m_text->setPalette(QPalette());

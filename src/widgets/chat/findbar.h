@@ -11,13 +11,16 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class SlicedChatSearch;
 
 // A bar along the bottom of a chat view for finding text in all of the view's lines, not only
 // those on screen: a text box, previous and next buttons, and "Match case". Ctrl+F in the view
 // opens it; typing finds the newest match at or above the current one, Enter goes to the next
 // (newer) match and Shift+Enter to the previous (older) one, both wrapping round; Esc closes it
 // and gives the focus back. The view scrolls to the current match and draws every match it
-// shows; when the text is nowhere, the box turns red and the bar says so.
+// shows; when the text is nowhere, the box turns red and the bar says so. A long conversation is
+// searched a slice at a time, the bar saying "Searching…" meanwhile, so typing never waits for
+// it; each key starts the search again.
 class FindBar : public QWidget
 {
     Q_OBJECT
@@ -29,7 +32,8 @@ public:
     // keys, if any) is enabled the keys stay its own, except in the view and the bar.
     void openOnWindowKeys(QWidget *window, const QAction *sharedWith = nullptr);
 
-    bool isNotFound() const;
+    bool isNotFound() const { return m_notFound; }
+    bool isSearching() const;
 
 public slots:
     void open();
@@ -48,6 +52,7 @@ private:
     ChatSearch typedSearch() const;
     // To the next match below the current one, or above it; wrapping round.
     void step(bool down);
+    void runSearch(const ChatSearch &search, bool forward, int line, int offset);
     void goTo(const ChatSearch &search, const ChatMatch &match);
     void setNotFound(bool notFound);
     void place();
@@ -63,4 +68,6 @@ private:
     QLabel *m_status;
     QToolButton *m_closeButton;
     QPointer<QWidget> m_returnFocus;
+    SlicedChatSearch *m_slicedSearch;
+    bool m_notFound = false;
 };
