@@ -123,10 +123,10 @@ bool isStackingMark(char32_t c)
     return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
 
-QString isolated(QStringView text)
+QString isolated(const QString &text)
 {
     if (!needsIsolation(text))
-        return text.toString();
+        return text;
     QString out;
     out.reserve(text.size() + 2);
     out += QChar(FirstStrongIsolate);
@@ -135,7 +135,7 @@ QString isolated(QStringView text)
     for (qsizetype i = 0; i < text.size();) {
         qsizetype units = 1;
         const char32_t c = codePointAt(text, i, &units);
-        const QStringView unit = text.mid(i, units);
+        const QStringView unit = QStringView(text).mid(i, units);
         i += units;
         const QChar::Direction direction = QChar::direction(c);
         if (isEmbedding(direction) || isIsolateOpener(direction)) {
@@ -163,8 +163,12 @@ QString isolated(QStringView text)
     return out;
 }
 
-QString shownNick(QStringView nick)
+QString shownNick(const QString &nick)
 {
+    // Most nicks are printable ASCII, which draws as it is.
+    if (std::all_of(nick.begin(), nick.end(),
+                    [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }))
+        return nick;
     QString shown;
     shown.reserve(nick.size());
     for (qsizetype i = 0; i < nick.size();) {

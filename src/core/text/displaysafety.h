@@ -29,13 +29,13 @@ bool isStackingMark(char32_t c);
 // Received text as a part of a composed line. When it holds right-to-left letters or
 // directional controls, it comes back between FSI and PDI, its own unclosed embeddings and
 // isolates closed before the PDI and closers that match nothing in it left out, so it orders
-// only itself. Other text, the usual case, comes back unchanged.
-QString isolated(QStringView text);
+// only itself. Other text, the usual case, comes back unchanged and shared, without a copy.
+QString isolated(const QString &text);
 
 // A nick as a line shows it: every character that draws nothing (controls, formatting codes,
 // format characters such as zero-width spaces and directional controls, blanks, fillers) as
 // U+FFFD, a mark at its start on a dotted circle, and the whole isolated.
-QString shownNick(QStringView nick);
+QString shownNick(const QString &nick);
 
 // The text without isolate controls (LRI, RLI, FSI, PDI), for copies: they only order the
 // line on screen, and a nick pasted from a copy must be the nick.
