@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
     void bracketsKeepTheirPlaceAroundTheNick();
     void invisibleCharactersOfANickAreDrawn();
     void copiesLeaveIsolatesOut();
+    void memberListDrawsInvisibleCharacters();
     void stackedMarksStayInTheirLine();
 
     void privateHeadingShowsTheNickAsText();
@@ -154,6 +156,23 @@ void TestReceivedLines::invisibleCharactersOfANickAreDrawn()
     };
     QVERIFY(!grab(last).isNull());
     QVERIFY(grab(last) != grab(last - 1));
+}
+
+void TestReceivedLines::memberListDrawsInvisibleCharacters()
+{
+    m_server->exchange(":srv 353 alice = #velmora :admin admin\xe2\x80\x8b\r\n"
+                       ":srv 366 alice #velmora :End\r\n");
+    auto *list = child<QListView>("lstnicks");
+    QCOMPARE(list->model()->rowCount(), 2);
+    const QModelIndex plain = list->model()->index(0, 0);
+    const QModelIndex hidden = list->model()->index(1, 0);
+    // The entry stays as sent, for the member commands.
+    QCOMPARE(hidden.data().toString(), u"admin\u200b"_qs);
+    const auto grab = [list](const QModelIndex &index) {
+        return list->viewport()->grab(list->visualRect(index)).toImage();
+    };
+    QVERIFY(!grab(plain).isNull());
+    QVERIFY(grab(plain) != grab(hidden));
 }
 
 void TestReceivedLines::copiesLeaveIsolatesOut()
