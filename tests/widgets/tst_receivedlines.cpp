@@ -1,5 +1,6 @@
 #include "roomwindowfixture.h"
 
+#include "channel/mentionnotifier.h"
 #include "chat/chatlinelayout.h"
 #include "chat/chatview.h"
 #include "text/appendformatted.h"
@@ -67,6 +68,7 @@ private slots:
     void invisibleCharactersOfANickAreDrawn();
     void copiesLeaveIsolatesOut();
     void memberListDrawsInvisibleCharacters();
+    void notificationsNameTheSenderVisibly();
     void stackedMarksStayInTheirLine();
 
     void privateHeadingShowsTheNickAsText();
@@ -173,6 +175,28 @@ void TestReceivedLines::memberListDrawsInvisibleCharacters()
     };
     QVERIFY(!grab(plain).isNull());
     QVERIFY(grab(plain) != grab(hidden));
+}
+
+void TestReceivedLines::notificationsNameTheSenderVisibly()
+{
+    struct Recording : DesktopNotifier
+    {
+        QStringList sent;
+        void notify(const QString &summary, const QString &body) override
+        {
+            sent << summary + u'|' + body;
+        }
+    };
+    auto desktop = std::make_unique<Recording>();
+    Recording &recorded = *desktop;
+    MentionNotifier notifier(std::move(desktop));
+    notifier.setInterval(50);
+    notifier.notify(u"admin\u200b"_qs, u"hi alice"_qs);
+    notifier.notify(u"admin\u2060"_qs, u"one"_qs);
+    notifier.notify(u"admin\u2060"_qs, u"two"_qs);
+    QTRY_COMPARE(recorded.sent.size(), 2);
+    QCOMPARE(recorded.sent,
+             (QStringList{u"admin\ufffd|hi alice"_qs, u"2 more mentions|admin\ufffd: two"_qs}));
 }
 
 void TestReceivedLines::copiesLeaveIsolatesOut()
