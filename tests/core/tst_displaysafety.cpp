@@ -48,8 +48,10 @@ void TestDisplaySafety::isolatedConfinesDirection_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("left-to-right text stays as it is") << "hello, 42 <b>"
                                                        << "hello, 42 <b>";
-    QTest::newRow("formatting codes stay as they are") << "\x02hi\x03" "04!"
-                                                       << "\x02hi\x03" "04!";
+    QTest::newRow("formatting codes stay as they are") << "\x02hi\x03"
+                                                          "04!"
+                                                       << "\x02hi\x03"
+                                                          "04!";
     QTest::newRow("right-to-left letters")
         << u"\u05e9\u05dc\u05d5\u05dd"_qs << marked(u"[I]\u05e9\u05dc\u05d5\u05dd[P]"_qs);
     QTest::newRow("Arabic digits") << u"\u0661\u0662"_qs << marked(u"[I]\u0661\u0662[P]"_qs);

@@ -88,7 +88,8 @@ void TestReceivedText::privateLinesConfineWhatWasSent()
         "ACTION \u05e9\x01\r\n"_qs.toUtf8());
     QCOMPARE(lastLine(m_session->conversations().view(0)),
              marked(u" < [I]\u05d3[X][P] > [I]\u202ehi[F][P]"_qs));
-    QCOMPARE(lastLine(m_session->conversations().view(1)), marked(u" < bob > [I]***  \u05e9[P]"_qs));
+    QCOMPARE(lastLine(m_session->conversations().view(1)),
+             marked(u" < bob > [I]***  \u05e9[P]"_qs));
 }
 
 void TestReceivedText::mentionsAreFoundAfterAnIsolatedNick()
