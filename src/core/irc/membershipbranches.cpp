@@ -6,9 +6,12 @@
 #include "session/ranksigns.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
+#include "text/displaysafety.h"
 #include "text/ircstyle.h"
 
 using namespace ircstyle;
+using displaysafety::isolated;
+using displaysafety::shownNick;
 
 namespace {
 
@@ -56,8 +59,9 @@ void MembershipBranches::join(const ParsedLine &line)
     if (!isMe(line.Nick)) {
         if (!line.Nick.isEmpty())
             m_session.members().add(line.Nick);
-        AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs + line.Nick + bold +
-                                                  u" has joined "_qs + bold + vars.CurrentRoom);
+        AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs + shownNick(line.Nick) +
+                                                  bold + u" has joined "_qs + bold +
+                                                  vars.CurrentRoom);
         m_session.UpdateUserCount();
         return;
     }
@@ -75,8 +79,8 @@ void MembershipBranches::part(const ParsedLine &line)
         m_session.resetRoomState();
         return;
     }
-    AppendFormatted(m_session.roomView(), colour(2) + bold + u"*** "_qs + line.Nick + bold +
-                                              u" has part "_qs + bold +
+    AppendFormatted(m_session.roomView(), colour(2) + bold + u"*** "_qs + shownNick(line.Nick) +
+                                              bold + u" has part "_qs + bold +
                                               m_session.variables().CurrentRoom + bold);
     removeFirstOf(line.Nick, kRemovalPrefixes);
     m_session.UpdateUserCount();
@@ -89,14 +93,14 @@ void MembershipBranches::quit(const ParsedLine &line)
         return;
     }
     const QString &room = m_session.variables().CurrentRoom;
-    AppendFormatted(m_session.roomView(), colour(4) + bold + u"*** "_qs + line.Nick + bold +
-                                              colour(2) + u" has quit "_qs + bold + room + bold +
-                                              u"  [ "_qs + colourOff + GetParams(line, 1, -1) +
-                                              colour(2) + u" ]"_qs);
+    AppendFormatted(m_session.roomView(),
+                    colour(4) + bold + u"*** "_qs + shownNick(line.Nick) + bold + colour(2) +
+                        u" has quit "_qs + bold + room + bold + u"  [ "_qs + colourOff +
+                        isolated(GetParams(line, 1, -1)) + colour(2) + u" ]"_qs);
     ConversationTable &table = m_session.conversations();
     const int slot = table.findExactSlot(line.Nick);
     if (slot >= 0 && !line.Nick.isEmpty()) {
-        AppendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + line.Nick +
+        AppendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + shownNick(line.Nick) +
                                               paddedColour(2) + bold + u" has quit "_qs + bold +
                                               room);
         m_session.presenter().flashConversationWindow(slot);
@@ -112,13 +116,15 @@ void MembershipBranches::nick(const ParsedLine &line)
     if (newNick.isEmpty() || line.Nick.isEmpty())
         return; // nobody to rename, or no new name: the line is malformed
     if (line.Nick != vars.CurrentNick) {
-        AppendFormatted(m_session.roomView(), bold + paddedColour(7) + u"*** "_qs + line.Nick +
-                                                  bold + u" is now known as "_qs + bold + newNick);
+        AppendFormatted(m_session.roomView(),
+                        bold + paddedColour(7) + u"*** "_qs + shownNick(line.Nick) + bold +
+                            u" is now known as "_qs + bold + shownNick(newNick));
         followPartner(line, newNick);
     } else {
         vars.CurrentNick = newNick;
         AppendFormatted(m_session.roomView(), bold + paddedColour(6) + u"*** You"_qs + bold +
-                                                  u" are now known as "_qs + bold + newNick);
+                                                  u" are now known as "_qs + bold +
+                                                  shownNick(newNick));
     }
     for (QChar prefix : kNickChangePrefixes) {
         if (replace(prefixed(prefix, line.Nick), prefixed(prefix, newNick)))
@@ -134,8 +140,8 @@ void MembershipBranches::followPartner(const ParsedLine &line, const QString &ne
     const int slot = table.findPartnerSlot(line.Nick);
     if (slot < 0)
         return;
-    const QString note = bold + paddedColour(7) + u"*** "_qs + line.Nick + bold +
-                         u" is now known as "_qs + bold + newNick;
+    const QString note = bold + paddedColour(7) + u"*** "_qs + shownNick(line.Nick) + bold +
+                         u" is now known as "_qs + bold + shownNick(newNick);
     ChatBuffer &view = table.view(slot);
     AppendFormatted(view, note);
     table.renamePartner(slot, newNick);
@@ -156,9 +162,10 @@ void MembershipBranches::kick(const ParsedLine &line)
     const bool kickedMe = trimmedBlanks(GetParams(line, 2, -1)).toLower() == me ||
                           trimmedBlanks(victim).toLower() == me;
     if (!kickedMe) {
-        AppendFormatted(m_session.roomView(), colour(4) + u"*** "_qs + bold + victim + bold +
-                                                  u" was kicked by "_qs + bold + line.Nick + bold +
-                                                  u"  [ "_qs + paddedColour(4) + reason + bold +
+        AppendFormatted(m_session.roomView(), colour(4) + u"*** "_qs + bold + shownNick(victim) +
+                                                  bold + u" was kicked by "_qs + bold +
+                                                  shownNick(line.Nick) + bold + u"  [ "_qs +
+                                                  paddedColour(4) + isolated(reason) + bold +
                                                   colour(4) + bold + u" ] "_qs);
         removeFirstOf(trimmedBlanks(victim), kRemovalPrefixes);
         m_session.UpdateUserCount();
@@ -166,8 +173,8 @@ void MembershipBranches::kick(const ParsedLine &line)
     }
     AppendFormatted(m_session.roomView(),
                     colour(4) + bold + u"***You "_qs + bold + u"were kicked from "_qs + bold +
-                        vars.CurrentRoom + bold + u" by "_qs + bold + line.Nick + bold + u" ["_qs +
-                        paddedColour(4) + reason + colour(4) + u"]"_qs);
+                        vars.CurrentRoom + bold + u" by "_qs + bold + shownNick(line.Nick) + bold +
+                        u" ["_qs + paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
     m_session.resetRoomState();
     m_session.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
                                       QStringLiteral("Kick"),
@@ -207,8 +214,8 @@ void MembershipBranches::mode(const ParsedLine &line)
 {
     const QString setter = line.Nick.isEmpty() ? line.Prefix : line.Nick;
     const QString modes = GetParams(line, 2, -1);
-    AppendFormatted(m_session.roomView(),
-                    colour(3) + bold + u"* "_qs + setter + bold + u" sets mode: "_qs + modes);
+    AppendFormatted(m_session.roomView(), colour(3) + bold + u"* "_qs + shownNick(setter) + bold +
+                                              u" sets mode: "_qs + isolated(modes));
     // The first argument is expected at the fourth character: after "+o " or "+oa".
     const QString target = trimmedBlanks(QStringView(modes).mid(3)).section(u' ', 0, 0);
     const int countBefore = m_session.members().count();

@@ -7,6 +7,7 @@
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
+#include "text/displaysafety.h"
 #include "text/formatcodes.h"
 #include "text/formatscan.h"
 #include "text/ircstyle.h"
@@ -16,6 +17,8 @@
 #include <QDateTime>
 
 using namespace ircstyle;
+using displaysafety::isolated;
+using displaysafety::shownNick;
 
 namespace {
 
@@ -49,15 +52,17 @@ bool isCtcp(const QString &text)
     return text.startsWith(FormatCode::Ctcp) && text.endsWith(FormatCode::Ctcp);
 }
 
-// A message as a view shows it: the sender in bold purple, the text in black.
-QString saidBy(const QString &sender, const QString &text)
+// A message as a view shows it: the sender, as shownNick made it, in bold purple, the text in
+// black, each confined to its own place in the line.
+QString saidBy(const QString &shownSender, const QString &text)
 {
     // Made once, and the line in one allocation: this runs for every message of a busy room.
     static const QString before = bold + colour(6) + u" < "_qs;
     static const QString after = u" > "_qs + paddedColour(1) + bold;
     QString line;
-    line.reserve(before.size() + sender.size() + after.size() + text.size());
-    line.append(before).append(sender).append(after).append(text);
+    const QString said = isolated(text);
+    line.reserve(before.size() + shownSender.size() + after.size() + said.size());
+    line.append(before).append(shownSender).append(after).append(said);
     return line;
 }
 
@@ -73,10 +78,11 @@ void MessageBranches::notice(const ParsedLine &line)
     // Anyone can send a notice: except NickServ's and the server's, each names its sender, and
     // only NickServ's drive the identification.
     const bool fromNickServ = isFromNickServ(line);
-    const QString sender =
-        fromNickServ || line.Nick.isEmpty() ? QString() : u" from "_qs + bold + line.Nick + bold;
+    const QString sender = fromNickServ || line.Nick.isEmpty()
+                               ? QString()
+                               : u" from "_qs + bold + shownNick(line.Nick) + bold;
     AppendFormatted(m_session.roomView(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
-                                              colour(2) + GetParams(line, 2, -1));
+                                              colour(2) + isolated(GetParams(line, 2, -1)));
     if (fromNickServ)
         identifyFlow(GetParams(line, 1, -1));
 }
@@ -156,14 +162,16 @@ void MessageBranches::roomMessage(const QString &text, const QString &sender)
     const int line = view.lineCount();
     const bool action = isAction(text);
     const QString said = action ? actionText(text) : text;
+    const QString shownSender = shownNick(sender);
     if (action)
-        AppendFormatted(view, colour(6) + u' ' + sender + said);
+        AppendFormatted(view, colour(6) + u' ' + shownSender + isolated(said));
     else
-        AppendFormatted(view, saidBy(sender, said));
-    noteMention(line, sender, said, action);
+        AppendFormatted(view, saidBy(shownSender, said));
+    noteMention(line, sender, shownSender, said, action);
 }
 
-void MessageBranches::noteMention(int line, const QString &sender, const QString &said, bool action)
+void MessageBranches::noteMention(int line, const QString &sender, const QString &shownSender,
+                                  const QString &said, bool action)
 {
     const QString &nick = m_session.variables().CurrentNick;
     // The user's own lines never count, even when a server echoes them back.
@@ -172,7 +180,7 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
         return;
     // The line as stored has lost its formatting codes already; only what was said is searched,
     // after " < sender > " or the action's " sender".
-    const qsizetype saidFrom = utf8Length(sender) + (action ? 1 : 6);
+    const qsizetype saidFrom = utf8Length(shownSender) + (action ? 1 : 6);
     if (!mentions::containsNick(view.lineUtf8(line), nick, saidFrom))
         return;
     view.highlightLine(line);
@@ -218,11 +226,12 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
         const QString address = userAtHost(line);
         if (QString before; table.notePartnerAddress(slot, address, &before)) {
             // Someone else may have taken the nick: the user sees it before reading on.
-            AppendFormatted(view, bold + colour(4) + u"*** "_qs + sender + bold + u" is now "_qs +
-                                      sender + u'!' + table.partnerAddress(slot) + u" (was "_qs +
-                                      sender + u'!' + before + u')');
+            const QString shown = shownNick(sender);
+            AppendFormatted(view, bold + colour(4) + u"*** "_qs + shown + bold + u" is now "_qs +
+                                      shown + u'!' + isolated(table.partnerAddress(slot)) +
+                                      u" (was "_qs + shown + u'!' + isolated(before) + u')');
         }
-        AppendFormatted(view, saidBy(sender, message));
+        AppendFormatted(view, saidBy(shownNick(sender), message));
         return;
     }
     // Every slot is held by someone else: shown in the first window, logged under the
@@ -230,6 +239,6 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
     const std::unique_ptr<LineLog> ownLog = table.logFor(sender);
     LineLog *const windowLog = view.log();
     view.setLog(ownLog.get());
-    AppendFormatted(view, saidBy(sender, message));
+    AppendFormatted(view, saidBy(shownNick(sender), message));
     view.setLog(windowLog);
 }

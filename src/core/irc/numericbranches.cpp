@@ -3,12 +3,15 @@
 #include "ircsession.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
+#include "text/displaysafety.h"
 #include "text/ircstyle.h"
 #include "text/timeconversion.h"
 
 #include <limits>
 
 using namespace ircstyle;
+using displaysafety::isolated;
+using displaysafety::shownNick;
 
 namespace {
 
@@ -28,7 +31,8 @@ void NumericBranches::topic(const ParsedLine &line)
     const QString newTopic = GetParams(line, 2, -1);
     AppendFormatted(m_session.topicView(), newTopic);
     AppendFormatted(m_session.roomView(), colour(6) + u"*** Topic changed by "_qs + bold +
-                                              line.Nick + bold + u" : "_qs + newTopic);
+                                              shownNick(line.Nick) + bold + u" : "_qs +
+                                              isolated(newTopic));
     m_session.topicView().clear();
     AppendFormatted(m_session.topicView(), newTopic);
 }
@@ -38,7 +42,7 @@ void NumericBranches::topicOnJoin(const ParsedLine &line)
     const QString topicText = GetParams(line, 3, -1);
     AppendFormatted(m_session.topicView(), topicText);
     AppendFormatted(m_session.roomView(), bold + colour(10) + u"*** Topic is :\u00a0\u00a0"_qs +
-                                              bold + colourOff + topicText);
+                                              bold + colourOff + isolated(topicText));
 }
 
 void NumericBranches::topicSetBy(const ParsedLine &line)
@@ -46,9 +50,9 @@ void NumericBranches::topicSetBy(const ParsedLine &line)
     const QDateTime when =
         UnixTimeToLocal(timeStampSeconds(GetParams(line, 4, 4)), m_session.timeZone());
     AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs + bold +
-                                              u"Topic set by "_qs + bold + GetParams(line, 3, 3) +
-                                              bold + u" on "_qs + bold + formatGeneralDate(when) +
-                                              bold);
+                                              u"Topic set by "_qs + bold +
+                                              shownNick(GetParams(line, 3, 3)) + bold + u" on "_qs +
+                                              bold + formatGeneralDate(when) + bold);
 }
 
 void NumericBranches::endOfNames(const ParsedLine &)

@@ -1,5 +1,6 @@
 #include "formatscan.h"
 
+#include "displaysafety.h"
 #include "formatcodes.h"
 
 #include <array>
@@ -179,6 +180,31 @@ bool isHiddenControl(QChar c)
     return c.unicode() < 0x20 && c != u'\t';
 }
 
+// Appends the character at text[at] as a line shows it: a character that would start a new
+// line as a mark, a mark past the most kept on one letter not at all. Returns where the text
+// goes on.
+qsizetype appendShown(QStringView text, qsizetype at, RunWriter &writer, int &stackedMarks)
+{
+    const QChar c = text[at];
+    const bool pair = c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(c, text[at + 1]) : c.unicode();
+    const qsizetype next = at + (pair ? 2 : 1);
+    if (displaysafety::isStackingMark(code)) {
+        if (++stackedMarks > displaysafety::MostStackedMarks)
+            return next;
+    } else {
+        stackedMarks = 0;
+    }
+    if (displaysafety::startsNewLine(code)) {
+        writer.appendChar(QChar(displaysafety::LineBreakMark));
+        return next;
+    }
+    writer.appendChar(c);
+    if (pair)
+        writer.appendChar(text[at + 1]);
+    return next;
+}
+
 } // namespace
 
 void scanFormatted(QStringView text, FormattedLine &out)
@@ -187,11 +213,19 @@ void scanFormatted(QStringView text, FormattedLine &out)
     out.text.reserve(text.size());
     const qsizetype n = text.size();
     qsizetype i = 0;
+    // Marks on the last letter shown: formatting codes between them do not part them.
+    int stackedMarks = 0;
     while (i < n) {
         const QChar c = text[i];
-        if (!isHiddenControl(c)) {
+        // Below the first combining mark only NEL needs a second look.
+        if (c.unicode() < 0x300 && c != u'\x85' && !isHiddenControl(c)) {
             writer.appendChar(c);
+            stackedMarks = 0;
             ++i;
+            continue;
+        }
+        if (!isHiddenControl(c)) {
+            i = appendShown(text, i, writer, stackedMarks);
             continue;
         }
         writer.flush();

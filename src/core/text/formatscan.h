@@ -56,6 +56,8 @@ QRgb PaletteColour(qint16 number);
 // (\x16), italic (\x1d), strikeout (\x1e) and monospace (\x11) toggle; \x03 takes a colour
 // number and an optional background number, \x04 six hex digits and optionally a comma and six
 // more; \x0f ends every style and colour. Other control characters but tab are not shown.
-// Adjacent runs of the same style are merged. Pure: no state is kept between calls.
+// One text is one line: U+2028, U+2029 and U+0085 show as a mark (see displaysafety.h), and
+// marks stacked on one letter past the few kept are dropped. Adjacent runs of the same style
+// are merged. Pure: no state is kept between calls.
 void scanFormatted(QStringView text, FormattedLine &out);
 FormattedLine scanFormatted(QStringView text);

@@ -1,8 +1,30 @@
 #include "memberlistview.h"
 
+#include "text/displaysafety.h"
+
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+
+namespace {
+
+class ShownNickDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return displaysafety::shownNick(value.toString());
+    }
+};
+
+} // namespace
+
+MemberListView::MemberListView(QWidget *parent) : QListView(parent)
+{
+    setItemDelegate(new ShownNickDelegate(this));
+}
 
 void MemberListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {

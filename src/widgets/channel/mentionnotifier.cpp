@@ -1,5 +1,6 @@
 #include "mentionnotifier.h"
 
+#include "text/displaysafety.h"
 #include "util/showncount.h"
 
 #include <QTimerEvent>
@@ -8,8 +9,10 @@ MentionNotifier::MentionNotifier(std::unique_ptr<DesktopNotifier> desktop, QObje
     : QObject(parent), m_desktop(std::move(desktop))
 {}
 
-void MentionNotifier::notify(const QString &sender, const QString &text)
+void MentionNotifier::notify(const QString &nick, const QString &text)
 {
+    // Named as a chat line names the sender, so that "admin\u200b" does not pass for "admin".
+    const QString sender = displaysafety::shownNick(nick);
     if (m_quiet.isActive()) {
         m_held = std::min(m_held + 1, 100); // enough to show "99+"
         m_latestSender = sender;

@@ -10,7 +10,8 @@
 // Desktop notifications of mentions, at most one per interval: a flood of lines naming the
 // user must not become a flood of notifications (nor of calls to the desktop). The first
 // mention goes out at once; those that follow within the interval are held and go out as one
-// notification when it ends, naming how many there were and the latest.
+// notification when it ends, naming how many there were and the latest. The sender is named as
+// a chat line shows the nick.
 class MentionNotifier : public QObject
 {
 public:

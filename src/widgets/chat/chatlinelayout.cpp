@@ -14,6 +14,9 @@
 
 namespace {
 
+// Half the width of the band a line may paint in: wider than any view.
+constexpr int kBandReach = 1 << 20;
+
 // A smiley code in a line and the size its picture is drawn at.
 struct PictureSpan
 {
@@ -338,6 +341,9 @@ void ChatLineLayout::draw(QPainter &painter, QPoint origin, const QTextCharForma
         }
         add(position, selectionEnd, selectionFormat);
     }
+    // Nothing a line holds paints over its neighbours, however high its marks are stacked.
+    painter.save();
+    painter.setClipRect(QRect(-kBandReach, origin.y(), 2 * kBandReach, height), Qt::IntersectClip);
     layout.draw(&painter, origin, selections);
 
     for (const Picture &picture : pictures) {
@@ -346,4 +352,5 @@ void ChatLineLayout::draw(QPainter &painter, QPoint origin, const QTextCharForma
         painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != image.size());
         painter.drawImage(target, image);
     }
+    painter.restore();
 }

@@ -45,7 +45,7 @@ struct ChatLineLayout
                                                  const ChatLineStyle &style);
 
     // Draws the line at origin, with [selectionStart, selectionEnd) in the selection's format
-    // over any highlights given.
+    // over any highlights given, inside its own height only.
     void draw(QPainter &painter, QPoint origin, const QTextCharFormat &selectionFormat,
               int selectionStart, int selectionEnd,
               const QList<QTextLayout::FormatRange> &highlights = {}) const;

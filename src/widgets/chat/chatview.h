@@ -52,7 +52,8 @@ public:
     QRect lineRect(int line) const;
 
     bool hasSelection() const { return m_anchor != m_cursor; }
-    // Selected text; the lines it spans are joined with "\n".
+    // Selected text; the lines it spans are joined with "\n". The isolates that keep received
+    // parts of a line in their places are left out.
     QString selectedText() const;
 
     // The text as assistive technology reads it: the lines' plain text joined with "\n",

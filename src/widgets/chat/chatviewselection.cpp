@@ -4,6 +4,7 @@
 #include "chatview.h"
 
 #include "text/chatbuffer.h"
+#include "text/displaysafety.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -36,7 +37,7 @@ QString ChatView::selectedText() const
             text += u'\n';
         text += QStringView(lineText).sliced(start, std::max<qsizetype>(0, end - start));
     }
-    return text;
+    return displaysafety::withoutIsolates(text);
 }
 
 void ChatView::copy() const

@@ -47,6 +47,7 @@ ConversationWindow::ConversationWindow(IrcSession &session, ChatBuffer &view,
     title->setObjectName(QStringLiteral("lbltop"));
     m_partnerLabel = new QLabel(QStringLiteral("Nickname"), this);
     m_partnerLabel->setObjectName(QStringLiteral("lbltop2"));
+    m_partnerLabel->setTextFormat(Qt::PlainText);
     m_startLabel = new QLabel(QStringLiteral("time"), this);
     m_startLabel->setObjectName(QStringLiteral("lbltop3"));
     colourStartLabel();

@@ -7,7 +7,10 @@ namespace messageboxes {
 QMessageBox *inform(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                     const QString &text, const QString &objectName)
 {
-    auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
+    auto *box = new QMessageBox(icon, title, QString(), QMessageBox::Ok, parent);
+    // Texts carry nicks and rooms the server sent: shown as written, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     if (!objectName.isEmpty())
         box->setObjectName(objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -18,8 +21,10 @@ QMessageBox *inform(QWidget *parent, QMessageBox::Icon icon, const QString &titl
 QMessageBox *askYesNo(QWidget *parent, const QString &objectName, const QString &title,
                       const QString &question, std::function<void()> onYes)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, title, question,
+    auto *box = new QMessageBox(QMessageBox::Question, title, QString(),
                                 QMessageBox::Yes | QMessageBox::No, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(question);
     box->setObjectName(objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [box, onYes = std::move(onYes)] {

@@ -10,7 +10,8 @@ class QWidget;
 
 // The program's message and input boxes. Every one is opened with open(), never run with
 // exec(): the event loop goes on behind it, so lines (PINGs included) keep arriving while the
-// user reads or answers. Each box deletes itself when it closes.
+// user reads or answers. Each box deletes itself when it closes. Texts are plain text: a nick
+// or room a server sent shows as written, never as markup.
 namespace messageboxes {
 
 // A box with an OK button. An empty objectName leaves the box unnamed.
