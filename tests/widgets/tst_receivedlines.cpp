@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QtTest>
@@ -72,6 +73,7 @@ private slots:
     void stackedMarksStayInTheirLine();
 
     void privateHeadingShowsTheNickAsText();
+    void privateHeadingShowsInvisibleCharactersButRepliesToTheNick();
     void boxesShowServerTextAsText_data();
     void boxesShowServerTextAsText();
     void boxHelpersShowTextAsText();
@@ -247,6 +249,26 @@ void TestReceivedLines::privateHeadingShowsTheNickAsText()
     QCOMPARE(heading->textFormat(), Qt::PlainText);
     // As a heading it would stand far taller than one line of the label's font.
     QVERIFY(heading->sizeHint().height() < 2 * heading->fontMetrics().height());
+}
+
+void TestReceivedLines::privateHeadingShowsInvisibleCharactersButRepliesToTheNick()
+{
+    const QString nick = u"admin\u200b"_qs;
+    m_server->exchange(":admin\xe2\x80\x8b!a@h PRIVMSG alice :hi\r\n");
+    QLabel *heading = privateHeading();
+    QVERIFY(heading);
+    QWidget *window = heading->window();
+    for (const QString &shown : {heading->text(), window->windowTitle()}) {
+        QVERIFY2(shown != u"admin"_qs && shown.startsWith(u"admin"_qs) &&
+                     !shown.contains(u'\u200b'),
+                 qPrintable(shown));
+    }
+    m_server->clearReceived();
+    auto *input = window->findChild<QLineEdit *>(QStringLiteral("txtprvtosnd"));
+    QVERIFY(input);
+    input->setText(u"who are you"_qs);
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(m_server->receivedUntil("\r\n").startsWith("PRIVMSG " + nick.toUtf8() + " :"));
 }
 
 void TestReceivedLines::boxesShowServerTextAsText_data()

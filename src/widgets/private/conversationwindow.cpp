@@ -7,6 +7,7 @@
 #include "irc/ircsession.h"
 #include "irc/roomcomposer.h"
 #include "text/appendformatted.h"
+#include "text/displaysafety.h"
 #include "text/timeconversion.h"
 #include "util/formatpreview.h"
 #include "util/inputsending.h"
@@ -126,9 +127,12 @@ void ConversationWindow::appendStartLine()
 
 void ConversationWindow::setPartner(const QString &partner)
 {
-    setWindowTitle(partner);
-    m_partnerLabel->setText(partner);
-    m_input->setAccessibleName(QStringLiteral("Message to %1").arg(partner));
+    m_partner = partner;
+    // A nick's invisible and directional characters must not make it pass for another.
+    const QString shown = displaysafety::shownNick(partner);
+    setWindowTitle(shown);
+    m_partnerLabel->setText(shown);
+    m_input->setAccessibleName(QStringLiteral("Message to %1").arg(shown));
 }
 
 void ConversationWindow::open(const QString &partner)
@@ -148,7 +152,7 @@ void ConversationWindow::send()
 {
     // The partner as the user sees it now, should a question come first.
     inputsending::sendInput(*m_input, m_session.isConnected(),
-                            [this, partner = windowTitle()](const QString &text) {
+                            [this, partner = m_partner](const QString &text) {
                                 return m_composer.sendPrivateMessage(m_buffer, partner, text);
                             });
 }
@@ -160,7 +164,7 @@ void ConversationWindow::setSmileyPictures(bool on)
 
 void ConversationWindow::blockPartner()
 {
-    m_session.blockedNicks().add(windowTitle());
+    m_session.blockedNicks().add(m_partner);
     close();
 }
 
@@ -232,7 +236,7 @@ void ConversationWindow::showEvent(QShowEvent *event)
 
 void ConversationWindow::closeEvent(QCloseEvent *event)
 {
-    m_session.clearform(windowTitle());
+    m_session.clearform(m_partner);
     // The window waits for whoever takes its slot next: nothing of this conversation may show
     // there or be sent on by Enter.
     m_buffer.clear();

@@ -31,7 +31,8 @@ public:
     // Shows the window for a partner: caption and heading become the partner's nick, and a
     // window that was closed starts again in the normal state with only a fresh start line.
     void open(const QString &partner);
-    QString partner() const { return windowTitle(); }
+    // The partner's nick as the server knows it; caption and heading show it made safe.
+    QString partner() const { return m_partner; }
     // The partner goes on under another nick: caption and heading follow, the conversation
     // stays as it is.
     void setPartner(const QString &partner);
@@ -70,6 +71,7 @@ private:
     ChatBuffer &m_buffer;
     RoomComposer &m_composer;
     const RoomFormatting &m_formatting;
+    QString m_partner;
     QString m_copiedText;
     ChatView *m_view = nullptr;
     QLabel *m_partnerLabel = nullptr;
