@@ -32,6 +32,7 @@ private slots:
     void aFullLogMovesAsideAndANewOneStarts_data();
     void aFullLogMovesAsideAndANewOneStarts();
     void aFullLogThatCannotMoveAsideStopsAndIsSaidOnce();
+    void oneLineOfTextIsOneLineOfLog();
 
 private:
     void start(ConversationLogs *logs = nullptr);
@@ -369,3 +370,13 @@ void TestConversationLogs::aFullLogThatCannotMoveAsideStopsAndIsSaidOnce()
 
 QTEST_GUILESS_MAIN(TestConversationLogs)
 #include "tst_conversationlogs.moc"
+
+void TestConversationLogs::oneLineOfTextIsOneLineOfLog()
+{
+    ConversationLogFile log(m_dir->filePath(u"breaks.log"_qs));
+    QString error;
+    QVERIFY(log.write(u"a\rb\nc\u2028d\u2029e\u0085f\vg\fh"_qs, &error));
+    QFile file(m_dir->filePath(u"breaks.log"_qs));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), u"a b c d e f g h\n"_qs);
+}

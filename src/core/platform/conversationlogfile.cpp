@@ -1,5 +1,7 @@
 #include "conversationlogfile.h"
 
+#include "text/displaysafety.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -103,10 +105,13 @@ bool ConversationLogFile::write(QStringView rawLine, QString *error)
 {
     if (!open(error))
         return false;
-    QByteArray bytes = rawLine.toUtf8();
-    // One line each: a line break inside a text must not start a second log line.
-    bytes.replace('\r', ' ');
-    bytes.replace('\n', ' ');
+    // One line each: whatever an editor or pager would break a line at becomes a blank.
+    QString line = rawLine.toString();
+    for (QChar &c : line) {
+        if (displaysafety::startsNewLine(c.unicode()))
+            c = u' ';
+    }
+    QByteArray bytes = line.toUtf8();
     bytes.append('\n');
     if (const qint64 size = m_file.size();
         size > 0 && size + bytes.size() > m_rotateBytes && !rotate(error))
