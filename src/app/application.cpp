@@ -7,7 +7,6 @@
 #include "startup/loginwindow.h"
 
 #include <QApplication>
-#include <QDir>
 
 Application::Application(const LaunchOptions &options, QObject *parent)
     : QObject(parent), m_options(options), m_session(m_variables)
