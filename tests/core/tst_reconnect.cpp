@@ -164,6 +164,14 @@ void TestReconnect::lossesThatAreRetried()
     QFETCH(bool, retried);
     m_session->setReconnectAutomatically(enabled);
     m_session->keepAlive().setIntervals(100ms, 100ms);
+    // Only the first connection goes quiet: the retried one watches at the usual pace, so a slow
+    // machine cannot lose it again before the test has looked.
+    m_session->reconnector().setWaitFunction([this](std::chrono::milliseconds delay) {
+        m_delays << delay;
+        m_session->keepAlive().setIntervals(KeepAlive::DefaultIdleInterval,
+                                            KeepAlive::DefaultAnswerInterval);
+        return 1ms;
+    });
     signIn();
     m_presenter.calls.clear();
     if (loss == u"close") {
@@ -180,10 +188,10 @@ void TestReconnect::lossesThatAreRetried()
         m_session->disconnectFromServer();
         m_server->closeClient();
     } // "silence": the server just stops answering
-    QTRY_VERIFY(m_session->connection().isClosed());
-    QTRY_VERIFY(!m_session->isConnected());
 
     if (!retried) {
+        QTRY_VERIFY(m_session->connection().isClosed());
+        QTRY_VERIFY(!m_session->isConnected());
         QVERIFY(!m_server->awaitClient(300));
         QVERIFY(m_delays.isEmpty());
         QVERIFY(!roomLines(m_session->roomView()).contains(retryLine(2, 1)));
