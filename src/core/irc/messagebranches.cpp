@@ -68,28 +68,28 @@ QString saidBy(const QString &shownSender, const QString &text)
 
 } // namespace
 
-void MessageBranches::ping(const ParsedLine &line)
+void MessageBranches::ping(const IrcMessage &line)
 {
-    m_session.SendData(u"PONG :"_qs + GetParams(line, 1, 1));
+    m_session.SendData(u"PONG :"_qs + line.param(0));
 }
 
-void MessageBranches::notice(const ParsedLine &line)
+void MessageBranches::notice(const IrcMessage &line)
 {
     // Anyone can send a notice: except NickServ's and the server's, each names its sender, and
     // only NickServ's drive the identification.
     const bool fromNickServ = isFromNickServ(line);
-    const QString sender = fromNickServ || line.Nick.isEmpty()
+    const QString sender = fromNickServ || line.nick().isEmpty()
                                ? QString()
-                               : u" from "_qs + bold + shownNick(line.Nick) + bold;
+                               : u" from "_qs + bold + shownNick(line.nick()) + bold;
     AppendFormatted(m_session.roomView(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
-                                              colour(2) + isolated(GetParams(line, 2, -1)));
+                                              colour(2) + isolated(line.joinedFrom(1)));
     if (fromNickServ)
-        identifyFlow(GetParams(line, 1, -1));
+        identifyFlow(line.joinedFrom(0));
 }
 
-bool MessageBranches::isFromNickServ(const ParsedLine &line)
+bool MessageBranches::isFromNickServ(const IrcMessage &line)
 {
-    return line.Nick.compare(u"NickServ", Qt::CaseInsensitive) == 0;
+    return line.nick().compare(u"NickServ", Qt::CaseInsensitive) == 0;
 }
 
 void MessageBranches::identifyFlow(const QString &all)
@@ -117,12 +117,12 @@ void MessageBranches::identifyFlow(const QString &all)
     }
 }
 
-void MessageBranches::privmsg(const ParsedLine &line)
+void MessageBranches::privmsg(const IrcMessage &line)
 {
-    const QString text = GetParams(line, 2, -1);
-    const QString sender = line.Nick;
+    const QString text = line.joinedFrom(1);
+    const QString sender = line.nick();
     answerCtcp(text, sender);
-    const QString target = GetParams(line, 1, 1);
+    const QString target = line.param(0);
     if (target.startsWith(u'#') || target.startsWith(u'&'))
         roomMessage(text, sender);
     else
@@ -188,11 +188,11 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
     m_session.presenter().mentioned(sender, scanFormatted(action ? sender + said : said).text);
 }
 
-void MessageBranches::privateMessage(const ParsedLine &line, const QString &sender)
+void MessageBranches::privateMessage(const IrcMessage &line, const QString &sender)
 {
     ConversationTable &table = m_session.conversations();
     SessionPresenter &presenter = m_session.presenter();
-    QString message = GetParams(line, 2, -1);
+    QString message = line.joinedFrom(1);
     const bool action = isAction(message);
     if (action)
         message = colour(6) + bold + u"*** "_qs + actionText(message);
@@ -211,7 +211,7 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
         if (m_session.blockedNicks().isBlocked(sender))
             return;
         // Other CTCP requests never reach the window; actions do.
-        if (!action && isCtcp(GetParams(line, 2, -1)))
+        if (!action && isCtcp(line.joinedFrom(1)))
             return;
     }
     if (held < 0 && free >= 0)
@@ -223,7 +223,7 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
     presenter.flashConversationWindow(slot);
     ChatBuffer &view = table.view(slot);
     if (held >= 0 || free >= 0) {
-        const QString address = userAtHost(line);
+        const QString address = line.userAtHost();
         if (QString before; table.notePartnerAddress(slot, address, &before)) {
             // Someone else may have taken the nick: the user sees it before reading on.
             const QString shown = shownNick(sender);
