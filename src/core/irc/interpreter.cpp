@@ -61,6 +61,11 @@ Interpreter::Interpreter(IrcSession &session)
     // Capability negotiation is the session's own business; a stray reply is not shown.
     addRow(u"cap", numeric(&N::ignore));
     addRow(u"authenticate", numeric(&N::ignore));
+    // What the server supports is kept, and shown as any other line.
+    addRow(u"005", [this](const IrcMessage &line) {
+        m_session.noteServerSupport(line);
+        defaultDisplay(line);
+    });
 }
 
 void Interpreter::addRow(QStringView command, Branch branch)

@@ -6,6 +6,7 @@
 #include "session/ranksigns.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
+#include "text/casemapping.h"
 #include "text/displaysafety.h"
 #include "text/ircstyle.h"
 
@@ -27,9 +28,10 @@ QString prefixed(QChar prefix, const QString &nick)
 
 } // namespace
 
-bool MembershipBranches::isMe(const QString &nick) const
+bool MembershipBranches::isMe(QStringView nick) const
 {
-    return nick.compare(m_session.variables().CurrentNick, Qt::CaseInsensitive) == 0;
+    return casemapping::sameName(nick, m_session.variables().CurrentNick,
+                                 m_session.serverFacts().caseMapping());
 }
 
 void MembershipBranches::removeFirstOf(const QString &nick, QStringView prefixes)
@@ -158,9 +160,10 @@ void MembershipBranches::kick(const IrcMessage &line)
     SessionVariables &vars = m_session.variables();
     const QString victim = line.param(1);
     const QString reason = trimmedBlanks(line.joinedFrom(2));
-    const QString me = trimmedBlanks(vars.CurrentNick).toLower();
-    const bool kickedMe =
-        trimmedBlanks(line.joinedFrom(1)).toLower() == me || trimmedBlanks(victim).toLower() == me;
+    const QString me = trimmedBlanks(vars.CurrentNick);
+    const CaseMapping mapping = m_session.serverFacts().caseMapping();
+    const bool kickedMe = casemapping::sameName(trimmedBlanks(line.joinedFrom(1)), me, mapping) ||
+                          casemapping::sameName(trimmedBlanks(victim), me, mapping);
     if (!kickedMe) {
         AppendFormatted(m_session.roomView(), colour(4) + u"*** "_qs + bold + shownNick(victim) +
                                                   bold + u" was kicked by "_qs + bold +
@@ -203,7 +206,7 @@ void MembershipBranches::names(const IrcMessage &line)
 void MembershipBranches::showOwnRank(QStringView entry)
 {
     const QStringView nick = ranksigns::withoutSign(entry);
-    if (nick.isEmpty() || nick.compare(m_session.variables().CurrentNick, Qt::CaseInsensitive) != 0)
+    if (nick.isEmpty() || !isMe(nick))
         return;
     const bool ranked = nick.size() < entry.size();
     m_session.presenter().setModeratorMenuVisible(ranked &&

@@ -22,7 +22,7 @@ public:
     void mode(const IrcMessage &line);
 
 private:
-    bool isMe(const QString &nick) const;
+    bool isMe(QStringView nick) const;
     // Removes the first entry found as prefix + nick, trying the prefixes in order.
     void removeFirstOf(const QString &nick, QStringView prefixes);
     // Replaces the entry `from` by `to` when `from` is listed; false when it is not.

@@ -87,9 +87,9 @@ void MessageBranches::notice(const IrcMessage &line)
         identifyFlow(line.joinedFrom(0));
 }
 
-bool MessageBranches::isFromNickServ(const IrcMessage &line)
+bool MessageBranches::isFromNickServ(const IrcMessage &line) const
 {
-    return line.nick().compare(u"NickServ", Qt::CaseInsensitive) == 0;
+    return casemapping::sameName(line.nick(), u"NickServ", m_session.serverFacts().caseMapping());
 }
 
 void MessageBranches::identifyFlow(const QString &all)
@@ -174,14 +174,15 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
                                   const QString &said, bool action)
 {
     const QString &nick = m_session.variables().CurrentNick;
+    const CaseMapping mapping = m_session.serverFacts().caseMapping();
     // The user's own lines never count, even when a server echoes them back.
     ChatBuffer &view = m_session.roomView();
-    if (mentions::sameNick(sender, nick) || line >= view.lineCount())
+    if (mentions::sameNick(sender, nick, mapping) || line >= view.lineCount())
         return;
     // The line as stored has lost its formatting codes already; only what was said is searched,
     // after " < sender > " or the action's " sender".
     const qsizetype saidFrom = utf8Length(shownSender) + (action ? 1 : 6);
-    if (!mentions::containsNick(view.lineUtf8(line), nick, saidFrom))
+    if (!mentions::containsNick(view.lineUtf8(line), nick, saidFrom, mapping))
         return;
     view.highlightLine(line);
     // An action reads as a sentence about its sender: "Ann waves at alice".

@@ -17,7 +17,7 @@ public:
 
 private:
     // Only the network's NickServ may lock the input or ask for the password.
-    static bool isFromNickServ(const IrcMessage &line);
+    bool isFromNickServ(const IrcMessage &line) const;
     // all: the notice's target nick, a blank and its text.
     void identifyFlow(const QString &all);
     void answerCtcp(const QString &text, const QString &sender);
