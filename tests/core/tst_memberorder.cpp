@@ -11,7 +11,11 @@ private slots:
     void order_data();
     void order();
     void findIgnoresCaseOnly();
+    void findUnderServerCaseMapping_data();
+    void findUnderServerCaseMapping();
 };
+
+Q_DECLARE_METATYPE(CaseMapping)
 
 void TestMemberOrder::order_data()
 {
@@ -56,6 +60,52 @@ void TestMemberOrder::findIgnoresCaseOnly()
     QCOMPARE(members.findExact(u"{z}"), 2);
     QCOMPARE(members.findExact(u"op"), -1); // another rank is another entry
     QCOMPARE(members.findExact(u"[z]"), -1);
+}
+
+void TestMemberOrder::findUnderServerCaseMapping_data()
+{
+    QTest::addColumn<CaseMapping>("mapping");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found"); // empty: none
+    const auto rfc = CaseMapping::Rfc1459;
+    const auto strict = CaseMapping::StrictRfc1459;
+    const auto ascii = CaseMapping::Ascii;
+    // The list: "~[Owner]", "@op^", "{z}|", "plain"
+    QTest::newRow("rfc1459: brackets") << rfc << "~{OWNER}"
+                                       << "~[Owner]";
+    QTest::newRow("rfc1459: caret and tilde") << rfc << "@OP~"
+                                              << "@op^";
+    QTest::newRow("rfc1459: backslash") << rfc << "[Z]\\"
+                                        << "{z}|";
+    QTest::newRow("rfc1459: forms mixed") << rfc << "[Z]|"
+                                          << "{z}|";
+    QTest::newRow("rfc1459: another sign") << rfc << "@[z]|"
+                                           << "";
+    QTest::newRow("rfc1459: the owner sign is not folded") << rfc << "^[owner]"
+                                                           << "";
+    QTest::newRow("strict: brackets") << strict << "[z]\\"
+                                      << "{z}|";
+    QTest::newRow("strict: tilde stays") << strict << "@op~"
+                                         << "";
+    QTest::newRow("ascii: brackets stay") << ascii << "[z]|"
+                                          << "";
+    QTest::newRow("ascii: case only") << ascii << "{Z}|"
+                                      << "{z}|";
+    QTest::newRow("no such member") << rfc << "[y]|"
+                                    << "";
+}
+
+void TestMemberOrder::findUnderServerCaseMapping()
+{
+    QFETCH(CaseMapping, mapping);
+    QFETCH(QString, text);
+    MemberList members;
+    members.setCaseMapping(mapping);
+    for (int i = 0; i < 600; ++i) // a few blocks, so the search crosses them
+        members.add(u"m"_qs + QString::number(i));
+    members.addNames({"~[Owner]", "@op^", "{z}|", "plain"});
+    const int row = members.findExact(text);
+    QTEST(row < 0 ? QString() : members.at(row), "found");
 }
 
 QTEST_MAIN(TestMemberOrder)

@@ -10,7 +10,11 @@ private slots:
     void candidates_data();
     void candidates();
     void rememberedSpeakersAreBounded();
+    void serverCaseMapping_data();
+    void serverCaseMapping();
 };
+
+Q_DECLARE_METATYPE(CaseMapping)
 
 void TestNickCompletion::candidates_data()
 {
@@ -56,6 +60,33 @@ void TestNickCompletion::rememberedSpeakersAreBounded()
     QCOMPARE(found.at(int(NickCompletion::RememberedSpeakers) - 1),
              QStringLiteral("n%1").arg(1000 - int(NickCompletion::RememberedSpeakers)));
     QCOMPARE(found.at(int(NickCompletion::RememberedSpeakers)), u"n0"_qs);
+}
+
+void TestNickCompletion::serverCaseMapping_data()
+{
+    QTest::addColumn<CaseMapping>("mapping");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    // "[BOB]" spoke last; under rfc1459 that is "{bob}" of the list.
+    QTest::newRow("rfc1459: brackets for braces")
+        << CaseMapping::Rfc1459 << "[" << QStringList{"{bob}", "[ann]"};
+    QTest::newRow("rfc1459: the speaker first")
+        << CaseMapping::Rfc1459 << "" << QStringList{"{bob}", "[ann]", "carl"};
+    QTest::newRow("ascii: brackets are themselves")
+        << CaseMapping::Ascii << "[" << QStringList{"[ann]"};
+    QTest::newRow("ascii: another speaker")
+        << CaseMapping::Ascii << "" << QStringList{"[ann]", "carl", "{bob}"};
+}
+
+void TestNickCompletion::serverCaseMapping()
+{
+    QFETCH(CaseMapping, mapping);
+    QFETCH(QString, typed);
+    NickCompletion completion;
+    completion.noteSpeaker(QStringLiteral("[BOB]"));
+    // Told after the speaker was noted: the remembered nick is compared the new way too.
+    completion.setCaseMapping(mapping);
+    QTEST(completion.candidates(typed, {"[ann]", "carl", "{bob}"}), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestNickCompletion)

@@ -2,8 +2,8 @@
 // whenever it ends: nothing may crash or hang, and every line it answers with must be one
 // protocol line of its own (no CR, LF or NUL) of the two commands it speaks.
 #include "irc/capnegotiation.h"
+#include "irc/ircmessage.h"
 #include "irc/lineframer.h"
-#include "irc/parsedline.h"
 
 #include <QCoreApplication>
 
@@ -44,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     framer.feed(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
                 [&](QString line) {
                     line.remove(u'\n');
-                    ParsedLine record;
-                    ParseLine(line, record);
-                    negotiation.handle(record);
+                    negotiation.handle(IrcMessage::parse(line));
                     if (!negotiation.isActive())
                         negotiation.start(nick, password);
                 });

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes through framing, parsing and the interpreter of a session that has no
 // connection: nothing may crash, hang or read out of bounds.
+#include "irc/ircmessage.h"
 #include "irc/ircsession.h"
 #include "irc/lineframer.h"
-#include "irc/parsedline.h"
 #include "session/sessionvariables.h"
 
 #include <QCoreApplication>
@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LineFramer framer;
     framer.feed(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
                 [](const QString &line) {
-                    ParsedLine record;
-                    ParseLine(line, record);
-                    for (int first = -1; first <= record.ParamCount + 1 && first < 8; ++first) {
-                        const QString joined = GetParams(record, first, -1);
-                        if (joined.contains(u'\r'))
+                    const IrcMessage message = IrcMessage::parse(line);
+                    for (qsizetype index = -1; index <= message.paramCount() && index < 8;
+                         ++index) {
+                        if (message.joinedFrom(index).contains(u'\r') ||
+                            message.param(index).contains(u'\r'))
                             __builtin_trap();
                     }
                     session.interpret(line);

@@ -58,11 +58,11 @@ void CapNegotiation::stop()
     m_password.clear();
 }
 
-bool CapNegotiation::handle(const ParsedLine &line)
+bool CapNegotiation::handle(const IrcMessage &line)
 {
     if (m_state == State::Idle)
         return false;
-    const QString &command = line.Command;
+    const QString &command = line.command();
     if (sameWord(command, u"CAP")) {
         capReply(line);
         return true;
@@ -84,13 +84,13 @@ bool CapNegotiation::handle(const ParsedLine &line)
     return false;
 }
 
-void CapNegotiation::capReply(const ParsedLine &line)
+void CapNegotiation::capReply(const IrcMessage &line)
 {
-    const QString subcommand = GetParams(line, 2, 2);
+    const QString subcommand = line.param(1);
     if (sameWord(subcommand, u"LS") && m_state == State::AwaitingList) {
         listReply(line);
     } else if (sameWord(subcommand, u"ACK") && m_state == State::AwaitingAck) {
-        if (!namesSasl(GetParams(line, 3, -1))) {
+        if (!namesSasl(line.joinedFrom(2))) {
             finish(Outcome::NotOffered, true);
             return;
         }
@@ -103,10 +103,10 @@ void CapNegotiation::capReply(const ParsedLine &line)
 }
 
 // "CAP * LS * :a b" announces more lines to come; "CAP * LS :c d" is the last one.
-void CapNegotiation::listReply(const ParsedLine &line)
+void CapNegotiation::listReply(const IrcMessage &line)
 {
-    const bool more = line.ParamCount >= 4 && GetParams(line, 3, 3) == u"*";
-    if (offersPlain(GetParams(line, more ? 4 : 3, -1)))
+    const bool more = line.paramCount() >= 4 && line.param(2) == u"*";
+    if (offersPlain(line.joinedFrom(more ? 3 : 2)))
         m_plainOffered = true;
     if (more)
         return;
@@ -118,9 +118,9 @@ void CapNegotiation::listReply(const ParsedLine &line)
     emit lineToSend(QStringLiteral("CAP REQ :sasl"));
 }
 
-void CapNegotiation::challenge(const ParsedLine &line)
+void CapNegotiation::challenge(const IrcMessage &line)
 {
-    if (m_state == State::AwaitingChallenge && GetParams(line, 1, -1) == u"+") {
+    if (m_state == State::AwaitingChallenge && line.joinedFrom(0) == u"+") {
         m_state = State::AwaitingVerdict;
         for (const QString &response : plainResponse(m_nick, m_password))
             emit lineToSend(response);
@@ -135,9 +135,9 @@ void CapNegotiation::challenge(const ParsedLine &line)
 
 // "421 nick CAP :Unknown command": a server without CAP, which registers on NICK and USER as
 // it always did. The same for AUTHENTICATE ends the attempt at SASL.
-bool CapNegotiation::refusedCommand(const ParsedLine &line)
+bool CapNegotiation::refusedCommand(const IrcMessage &line)
 {
-    const QString refused = GetParams(line, 2, 2);
+    const QString refused = line.param(1);
     if (sameWord(refused, u"CAP")) {
         finish(Outcome::NotOffered, false);
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsedline.h"
+#include "ircmessage.h"
 
 #include <QObject>
 #include <QString>
@@ -52,7 +52,7 @@ public:
     // Offers one received line; true when it belongs to the negotiation alone and is not to be
     // shown. Lines that also matter to the user (the server's SASL verdict, the welcome) are
     // taken note of and left to be shown.
-    bool handle(const ParsedLine &line);
+    bool handle(const IrcMessage &line);
 
     // The AUTHENTICATE lines that carry "\0nick\0password" in base64, in chunks of ChunkBytes;
     // a chunk of exactly ChunkBytes is followed by "AUTHENTICATE +" to mark the end.
@@ -72,10 +72,10 @@ private:
         AwaitingVerdict
     };
 
-    void capReply(const ParsedLine &line);
-    void listReply(const ParsedLine &line);
-    void challenge(const ParsedLine &line);
-    bool refusedCommand(const ParsedLine &line);
+    void capReply(const IrcMessage &line);
+    void listReply(const IrcMessage &line);
+    void challenge(const IrcMessage &line);
+    bool refusedCommand(const IrcMessage &line);
     void verdict(const QString &numeric);
     void timedOut();
     void finish(Outcome outcome, bool releaseRegistration);

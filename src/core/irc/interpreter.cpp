@@ -8,14 +8,14 @@
 Interpreter::Interpreter(IrcSession &session)
     : m_session(session), m_messages(session), m_membership(session), m_numerics(session)
 {
-    auto message = [this](void (MessageBranches::*branch)(const ParsedLine &)) -> Branch {
-        return [this, branch](const ParsedLine &line) { (m_messages.*branch)(line); };
+    auto message = [this](void (MessageBranches::*branch)(const IrcMessage &)) -> Branch {
+        return [this, branch](const IrcMessage &line) { (m_messages.*branch)(line); };
     };
-    auto membership = [this](void (MembershipBranches::*branch)(const ParsedLine &)) -> Branch {
-        return [this, branch](const ParsedLine &line) { (m_membership.*branch)(line); };
+    auto membership = [this](void (MembershipBranches::*branch)(const IrcMessage &)) -> Branch {
+        return [this, branch](const IrcMessage &line) { (m_membership.*branch)(line); };
     };
-    auto numeric = [this](void (NumericBranches::*branch)(const ParsedLine &)) -> Branch {
-        return [this, branch](const ParsedLine &line) { (m_numerics.*branch)(line); };
+    auto numeric = [this](void (NumericBranches::*branch)(const IrcMessage &)) -> Branch {
+        return [this, branch](const IrcMessage &line) { (m_numerics.*branch)(line); };
     };
     using N = NumericBranches;
 
@@ -52,7 +52,7 @@ Interpreter::Interpreter(IrcSession &session)
     addRow(u"error", numeric(&N::serverError));
     addRow(u"kill", numeric(&N::killed));
     // The server accepted the sign-in; its welcome is shown as any other line.
-    addRow(u"001", [this](const ParsedLine &line) {
+    addRow(u"001", [this](const IrcMessage &line) {
         m_session.reconnector().signedIn();
         defaultDisplay(line);
     });
@@ -61,6 +61,11 @@ Interpreter::Interpreter(IrcSession &session)
     // Capability negotiation is the session's own business; a stray reply is not shown.
     addRow(u"cap", numeric(&N::ignore));
     addRow(u"authenticate", numeric(&N::ignore));
+    // What the server supports is kept, and shown as any other line.
+    addRow(u"005", [this](const IrcMessage &line) {
+        m_session.noteServerSupport(line);
+        defaultDisplay(line);
+    });
 }
 
 void Interpreter::addRow(QStringView command, Branch branch)
@@ -75,26 +80,25 @@ void Interpreter::addRow(QStringView command, Branch branch)
 void Interpreter::interpret(QString line)
 {
     line.remove(u'\n');
-    ParsedLine record;
-    ParseLine(line, record);
-    if (record.Command.isEmpty())
+    const IrcMessage message = IrcMessage::parse(line);
+    if (message.command().isEmpty())
         return;
     // While signing in, the capability and SASL replies belong to the negotiation.
     CapNegotiation &negotiation = m_session.capNegotiation();
-    if (negotiation.isActive() && negotiation.handle(record))
+    if (negotiation.isActive() && negotiation.handle(message))
         return;
-    const auto row = m_rowOfCommand.constFind(record.Command.toUpper());
+    const auto row = m_rowOfCommand.constFind(message.command().toUpper());
     if (row == m_rowOfCommand.cend())
-        defaultDisplay(record);
+        defaultDisplay(message);
     else
-        m_rows[size_t(*row)].branch(record);
+        m_rows[size_t(*row)].branch(message);
 }
 
-void Interpreter::defaultDisplay(const ParsedLine &line)
+void Interpreter::defaultDisplay(const IrcMessage &line)
 {
-    if (line.Command.startsWith(u"KICK"))
+    if (line.command().startsWith(u"KICK"))
         return;
-    const QString text = GetParams(line, 2, -1);
+    const QString text = line.joinedFrom(1);
     if (text.startsWith(FormatCode::Ctcp))
         return;
     AppendFormatted(m_session.roomView(), ircstyle::colour(10) + u' ' + text);

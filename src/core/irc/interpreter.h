@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ircmessage.h"
 #include "membershipbranches.h"
 #include "messagebranches.h"
 #include "numericbranches.h"
-#include "parsedline.h"
 
 #include <QHash>
 #include <QString>
@@ -23,10 +23,10 @@ public:
 
     void interpret(QString line);
     // Shows the parameters from the second on in colour 10.
-    void defaultDisplay(const ParsedLine &line);
+    void defaultDisplay(const IrcMessage &line);
 
 private:
-    using Branch = std::function<void(const ParsedLine &)>;
+    using Branch = std::function<void(const IrcMessage &)>;
     struct Row
     {
         QString command;

@@ -39,6 +39,7 @@ IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
             [this](const QString &line) { SendData(line); });
     connect(&m_capNegotiation, &CapNegotiation::finished, this,
             &IrcSession::capNegotiationFinished);
+    useCaseMapping();
 }
 
 IrcSession::~IrcSession() = default;
@@ -76,6 +77,9 @@ void IrcSession::ConnectToServer()
 
 void IrcSession::openConnection()
 {
+    // Another connection may be to another server: nothing the last one said holds any more.
+    m_serverFacts.reset();
+    useCaseMapping();
     m_connection.open(m_host, m_port,
                       m_tls ? ServerConnection::Security::Tls : ServerConnection::Security::Plain);
 }
@@ -105,6 +109,20 @@ void IrcSession::capNegotiationFinished(CapNegotiation::Outcome outcome)
         AppendFormatted(m_roomView, colour(4) +
                                         u" *** The server did not finish the SASL sign-in "_qs
                                         u"in time: signing in without it."_qs);
+}
+
+void IrcSession::noteServerSupport(const IrcMessage &message)
+{
+    m_serverFacts.noteSupport(message);
+    useCaseMapping();
+}
+
+void IrcSession::useCaseMapping()
+{
+    const CaseMapping mapping = m_serverFacts.caseMapping();
+    m_members.setCaseMapping(mapping);
+    m_conversations.setCaseMapping(mapping);
+    m_nickCompletion.setCaseMapping(mapping);
 }
 
 void IrcSession::SendData(QStringView line)

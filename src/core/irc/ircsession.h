@@ -6,6 +6,7 @@
 #include "linesender.h"
 #include "reconnector.h"
 #include "serverconnection.h"
+#include "serverfacts.h"
 #include "session/blockednicks.h"
 #include "session/conversationtable.h"
 #include "session/memberlist.h"
@@ -20,6 +21,7 @@
 
 class ConversationLogs;
 class Interpreter;
+class IrcMessage;
 
 class SessionPresenter;
 
@@ -66,6 +68,11 @@ public:
     // Signs in with SASL before registration ends, when a password is known; runs from the
     // connection until the server's verdict.
     CapNegotiation &capNegotiation() { return m_capNegotiation; }
+    // What the server said about itself this connection; defaults until it says.
+    const ServerFacts &serverFacts() const { return m_serverFacts; }
+    // Takes in a 005 line; the member list, the conversations and completion compare names
+    // by the server's case mapping from then on.
+    void noteServerSupport(const IrcMessage &message);
 
     // "&Block Incoming Privates": new private conversations are refused while it is on.
     bool refusesNewPrivates() const { return m_refuseNewPrivates; }
@@ -127,6 +134,7 @@ private:
     void markDisconnected();
     void showReconnectStopped();
     void capNegotiationFinished(CapNegotiation::Outcome outcome);
+    void useCaseMapping();
 
     SessionVariables &m_variables;
     SessionPresenter *m_presenter;
@@ -146,6 +154,7 @@ private:
     // The password of the first sign-in, given again to every automatic retry.
     QString m_signInPassword;
     CapNegotiation m_capNegotiation;
+    ServerFacts m_serverFacts;
     bool m_refuseNewPrivates = false;
     bool m_connected = false;
     QTimeZone m_timeZone = QTimeZone::systemTimeZone();

@@ -2,6 +2,7 @@
 
 #include "addresschecks.h"
 #include "ircaddress.h"
+#include "text/casemapping.h"
 #include "text/linkdetector.h"
 
 namespace {
@@ -20,7 +21,7 @@ LinkTarget ircTarget(const QString &full, const IrcAddress &irc, const ServerAdd
     const ServerAddress linked{irc.host, irc.port == -1 ? defaultPort : quint16(irc.port)};
     const bool thisServer = isSameServer(linked, server);
     if (thisServer && !room.isEmpty() &&
-        (irc.room.isEmpty() || irc.room.compare(room, Qt::CaseInsensitive) == 0)) {
+        (irc.room.isEmpty() || casemapping::sameName(irc.room, room))) {
         target.action = LinkTarget::Action::JoinRoom;
         target.room = room;
         return target;

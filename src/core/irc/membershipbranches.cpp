@@ -6,6 +6,7 @@
 #include "session/ranksigns.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
+#include "text/casemapping.h"
 #include "text/displaysafety.h"
 #include "text/ircstyle.h"
 
@@ -27,9 +28,10 @@ QString prefixed(QChar prefix, const QString &nick)
 
 } // namespace
 
-bool MembershipBranches::isMe(const QString &nick) const
+bool MembershipBranches::isMe(QStringView nick) const
 {
-    return nick.compare(m_session.variables().CurrentNick, Qt::CaseInsensitive) == 0;
+    return casemapping::sameName(nick, m_session.variables().CurrentNick,
+                                 m_session.serverFacts().caseMapping());
 }
 
 void MembershipBranches::removeFirstOf(const QString &nick, QStringView prefixes)
@@ -53,19 +55,19 @@ bool MembershipBranches::replace(const QString &from, const QString &to)
     return true;
 }
 
-void MembershipBranches::join(const ParsedLine &line)
+void MembershipBranches::join(const IrcMessage &line)
 {
     SessionVariables &vars = m_session.variables();
-    if (!isMe(line.Nick)) {
-        if (!line.Nick.isEmpty())
-            m_session.members().add(line.Nick);
-        AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs + shownNick(line.Nick) +
-                                                  bold + u" has joined "_qs + bold +
-                                                  vars.CurrentRoom);
+    if (!isMe(line.nick())) {
+        if (!line.nick().isEmpty())
+            m_session.members().add(line.nick());
+        AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs +
+                                                  shownNick(line.nick()) + bold +
+                                                  u" has joined "_qs + bold + vars.CurrentRoom);
         m_session.UpdateUserCount();
         return;
     }
-    vars.CurrentRoom = GetParams(line, 1, 1);
+    vars.CurrentRoom = line.param(0);
     m_session.SendData(u"MODE "_qs + vars.CurrentRoom);
     m_session.roomView().clear();
     AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** You"_qs + bold +
@@ -73,51 +75,51 @@ void MembershipBranches::join(const ParsedLine &line)
     m_session.UpdateUserCount();
 }
 
-void MembershipBranches::part(const ParsedLine &line)
+void MembershipBranches::part(const IrcMessage &line)
 {
-    if (isMe(line.Nick)) {
+    if (isMe(line.nick())) {
         m_session.resetRoomState();
         return;
     }
-    AppendFormatted(m_session.roomView(), colour(2) + bold + u"*** "_qs + shownNick(line.Nick) +
+    AppendFormatted(m_session.roomView(), colour(2) + bold + u"*** "_qs + shownNick(line.nick()) +
                                               bold + u" has part "_qs + bold +
                                               m_session.variables().CurrentRoom + bold);
-    removeFirstOf(line.Nick, kRemovalPrefixes);
+    removeFirstOf(line.nick(), kRemovalPrefixes);
     m_session.UpdateUserCount();
 }
 
-void MembershipBranches::quit(const ParsedLine &line)
+void MembershipBranches::quit(const IrcMessage &line)
 {
-    if (isMe(line.Nick)) {
+    if (isMe(line.nick())) {
         m_session.resetRoomState();
         return;
     }
     const QString &room = m_session.variables().CurrentRoom;
-    AppendFormatted(m_session.roomView(),
-                    colour(4) + bold + u"*** "_qs + shownNick(line.Nick) + bold + colour(2) +
-                        u" has quit "_qs + bold + room + bold + u"  [ "_qs + colourOff +
-                        isolated(GetParams(line, 1, -1)) + colour(2) + u" ]"_qs);
+    AppendFormatted(m_session.roomView(), colour(4) + bold + u"*** "_qs + shownNick(line.nick()) +
+                                              bold + colour(2) + u" has quit "_qs + bold + room +
+                                              bold + u"  [ "_qs + colourOff +
+                                              isolated(line.joinedFrom(0)) + colour(2) + u" ]"_qs);
     ConversationTable &table = m_session.conversations();
-    const int slot = table.findExactSlot(line.Nick);
-    if (slot >= 0 && !line.Nick.isEmpty()) {
-        AppendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + shownNick(line.Nick) +
+    const int slot = table.findExactSlot(line.nick());
+    if (slot >= 0 && !line.nick().isEmpty()) {
+        AppendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + shownNick(line.nick()) +
                                               paddedColour(2) + bold + u" has quit "_qs + bold +
                                               room);
         m_session.presenter().flashConversationWindow(slot);
     }
-    removeFirstOf(line.Nick, kRemovalPrefixes);
+    removeFirstOf(line.nick(), kRemovalPrefixes);
     m_session.UpdateUserCount();
 }
 
-void MembershipBranches::nick(const ParsedLine &line)
+void MembershipBranches::nick(const IrcMessage &line)
 {
     SessionVariables &vars = m_session.variables();
-    const QString newNick = GetParams(line, 1, 1);
-    if (newNick.isEmpty() || line.Nick.isEmpty())
+    const QString newNick = line.param(0);
+    if (newNick.isEmpty() || line.nick().isEmpty())
         return; // nobody to rename, or no new name: the line is malformed
-    if (line.Nick != vars.CurrentNick) {
+    if (line.nick() != vars.CurrentNick) {
         AppendFormatted(m_session.roomView(),
-                        bold + paddedColour(7) + u"*** "_qs + shownNick(line.Nick) + bold +
+                        bold + paddedColour(7) + u"*** "_qs + shownNick(line.nick()) + bold +
                             u" is now known as "_qs + bold + shownNick(newNick));
         followPartner(line, newNick);
     } else {
@@ -127,20 +129,20 @@ void MembershipBranches::nick(const ParsedLine &line)
                                                   shownNick(newNick));
     }
     for (QChar prefix : kNickChangePrefixes) {
-        if (replace(prefixed(prefix, line.Nick), prefixed(prefix, newNick)))
+        if (replace(prefixed(prefix, line.nick()), prefixed(prefix, newNick)))
             break;
     }
 }
 
 // A conversation is with a person, not a nick: it goes on under the new nick, and a later
 // writer under the old one starts a conversation of its own.
-void MembershipBranches::followPartner(const ParsedLine &line, const QString &newNick)
+void MembershipBranches::followPartner(const IrcMessage &line, const QString &newNick)
 {
     ConversationTable &table = m_session.conversations();
-    const int slot = table.findPartnerSlot(line.Nick);
+    const int slot = table.findPartnerSlot(line.nick());
     if (slot < 0)
         return;
-    const QString note = bold + paddedColour(7) + u"*** "_qs + shownNick(line.Nick) + bold +
+    const QString note = bold + paddedColour(7) + u"*** "_qs + shownNick(line.nick()) + bold +
                          u" is now known as "_qs + bold + shownNick(newNick);
     ChatBuffer &view = table.view(slot);
     AppendFormatted(view, note);
@@ -149,22 +151,23 @@ void MembershipBranches::followPartner(const ParsedLine &line, const QString &ne
     if (LineLog *log = view.log())
         log->write(note);
     if (table.partnerAddress(slot).isEmpty())
-        table.notePartnerAddress(slot, userAtHost(line));
+        table.notePartnerAddress(slot, line.userAtHost());
     m_session.presenter().renameConversationWindow(slot, newNick);
 }
 
-void MembershipBranches::kick(const ParsedLine &line)
+void MembershipBranches::kick(const IrcMessage &line)
 {
     SessionVariables &vars = m_session.variables();
-    const QString victim = GetParams(line, 2, 2);
-    const QString reason = trimmedBlanks(GetParams(line, 3, -1));
-    const QString me = trimmedBlanks(vars.CurrentNick).toLower();
-    const bool kickedMe = trimmedBlanks(GetParams(line, 2, -1)).toLower() == me ||
-                          trimmedBlanks(victim).toLower() == me;
+    const QString victim = line.param(1);
+    const QString reason = trimmedBlanks(line.joinedFrom(2));
+    const QString me = trimmedBlanks(vars.CurrentNick);
+    const CaseMapping mapping = m_session.serverFacts().caseMapping();
+    const bool kickedMe = casemapping::sameName(trimmedBlanks(line.joinedFrom(1)), me, mapping) ||
+                          casemapping::sameName(trimmedBlanks(victim), me, mapping);
     if (!kickedMe) {
         AppendFormatted(m_session.roomView(), colour(4) + u"*** "_qs + bold + shownNick(victim) +
                                                   bold + u" was kicked by "_qs + bold +
-                                                  shownNick(line.Nick) + bold + u"  [ "_qs +
+                                                  shownNick(line.nick()) + bold + u"  [ "_qs +
                                                   paddedColour(4) + isolated(reason) + bold +
                                                   colour(4) + bold + u" ] "_qs);
         removeFirstOf(trimmedBlanks(victim), kRemovalPrefixes);
@@ -173,8 +176,8 @@ void MembershipBranches::kick(const ParsedLine &line)
     }
     AppendFormatted(m_session.roomView(),
                     colour(4) + bold + u"***You "_qs + bold + u"were kicked from "_qs + bold +
-                        vars.CurrentRoom + bold + u" by "_qs + bold + shownNick(line.Nick) + bold +
-                        u" ["_qs + paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
+                        vars.CurrentRoom + bold + u" by "_qs + bold + shownNick(line.nick()) +
+                        bold + u" ["_qs + paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
     m_session.resetRoomState();
     m_session.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
                                       QStringLiteral("Kick"),
@@ -182,9 +185,9 @@ void MembershipBranches::kick(const ParsedLine &line)
     m_session.presenter().setModeratorMenuVisible(false);
 }
 
-void MembershipBranches::names(const ParsedLine &line)
+void MembershipBranches::names(const IrcMessage &line)
 {
-    const QString names = GetParams(line, 4, -1);
+    const QString names = line.joinedFrom(3);
     QStringList added;
     for (QStringView piece : QStringTokenizer(names, u' ')) {
         showOwnRank(piece);
@@ -203,17 +206,17 @@ void MembershipBranches::names(const ParsedLine &line)
 void MembershipBranches::showOwnRank(QStringView entry)
 {
     const QStringView nick = ranksigns::withoutSign(entry);
-    if (nick.isEmpty() || nick.compare(m_session.variables().CurrentNick, Qt::CaseInsensitive) != 0)
+    if (nick.isEmpty() || !isMe(nick))
         return;
     const bool ranked = nick.size() < entry.size();
     m_session.presenter().setModeratorMenuVisible(ranked &&
                                                   ranksigns::Moderator.contains(entry.front()));
 }
 
-void MembershipBranches::mode(const ParsedLine &line)
+void MembershipBranches::mode(const IrcMessage &line)
 {
-    const QString setter = line.Nick.isEmpty() ? line.Prefix : line.Nick;
-    const QString modes = GetParams(line, 2, -1);
+    const QString setter = line.nick().isEmpty() ? line.prefix() : line.nick();
+    const QString modes = line.joinedFrom(1);
     AppendFormatted(m_session.roomView(), colour(3) + bold + u"* "_qs + shownNick(setter) + bold +
                                               u" sets mode: "_qs + isolated(modes));
     // The first argument is expected at the fourth character: after "+o " or "+oa".

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsedline.h"
+#include "ircmessage.h"
 
 #include <QStringList>
 
@@ -13,23 +13,23 @@ class MembershipBranches
 public:
     explicit MembershipBranches(IrcSession &session) : m_session(session) {}
 
-    void join(const ParsedLine &line);
-    void part(const ParsedLine &line);
-    void quit(const ParsedLine &line);
-    void nick(const ParsedLine &line);
-    void kick(const ParsedLine &line);
-    void names(const ParsedLine &line);
-    void mode(const ParsedLine &line);
+    void join(const IrcMessage &line);
+    void part(const IrcMessage &line);
+    void quit(const IrcMessage &line);
+    void nick(const IrcMessage &line);
+    void kick(const IrcMessage &line);
+    void names(const IrcMessage &line);
+    void mode(const IrcMessage &line);
 
 private:
-    bool isMe(const QString &nick) const;
+    bool isMe(QStringView nick) const;
     // Removes the first entry found as prefix + nick, trying the prefixes in order.
     void removeFirstOf(const QString &nick, QStringView prefixes);
     // Replaces the entry `from` by `to` when `from` is listed; false when it is not.
     bool replace(const QString &from, const QString &to);
     void applyMode(const QString &modes, const QString &target, bool me);
     // Moves the conversation with the renamed member, if any, to their new nick.
-    void followPartner(const ParsedLine &line, const QString &newNick);
+    void followPartner(const IrcMessage &line, const QString &newNick);
     // Shows the moderator menu when entry is the user with an operator rank, hides it when it is
     // the user without one; other members' entries change nothing.
     void showOwnRank(QStringView entry);

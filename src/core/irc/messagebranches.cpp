@@ -68,28 +68,28 @@ QString saidBy(const QString &shownSender, const QString &text)
 
 } // namespace
 
-void MessageBranches::ping(const ParsedLine &line)
+void MessageBranches::ping(const IrcMessage &line)
 {
-    m_session.SendData(u"PONG :"_qs + GetParams(line, 1, 1));
+    m_session.SendData(u"PONG :"_qs + line.param(0));
 }
 
-void MessageBranches::notice(const ParsedLine &line)
+void MessageBranches::notice(const IrcMessage &line)
 {
     // Anyone can send a notice: except NickServ's and the server's, each names its sender, and
     // only NickServ's drive the identification.
     const bool fromNickServ = isFromNickServ(line);
-    const QString sender = fromNickServ || line.Nick.isEmpty()
+    const QString sender = fromNickServ || line.nick().isEmpty()
                                ? QString()
-                               : u" from "_qs + bold + shownNick(line.Nick) + bold;
+                               : u" from "_qs + bold + shownNick(line.nick()) + bold;
     AppendFormatted(m_session.roomView(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
-                                              colour(2) + isolated(GetParams(line, 2, -1)));
+                                              colour(2) + isolated(line.joinedFrom(1)));
     if (fromNickServ)
-        identifyFlow(GetParams(line, 1, -1));
+        identifyFlow(line.joinedFrom(0));
 }
 
-bool MessageBranches::isFromNickServ(const ParsedLine &line)
+bool MessageBranches::isFromNickServ(const IrcMessage &line) const
 {
-    return line.Nick.compare(u"NickServ", Qt::CaseInsensitive) == 0;
+    return casemapping::sameName(line.nick(), u"NickServ", m_session.serverFacts().caseMapping());
 }
 
 void MessageBranches::identifyFlow(const QString &all)
@@ -117,12 +117,12 @@ void MessageBranches::identifyFlow(const QString &all)
     }
 }
 
-void MessageBranches::privmsg(const ParsedLine &line)
+void MessageBranches::privmsg(const IrcMessage &line)
 {
-    const QString text = GetParams(line, 2, -1);
-    const QString sender = line.Nick;
+    const QString text = line.joinedFrom(1);
+    const QString sender = line.nick();
     answerCtcp(text, sender);
-    const QString target = GetParams(line, 1, 1);
+    const QString target = line.param(0);
     if (target.startsWith(u'#') || target.startsWith(u'&'))
         roomMessage(text, sender);
     else
@@ -174,25 +174,26 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
                                   const QString &said, bool action)
 {
     const QString &nick = m_session.variables().CurrentNick;
+    const CaseMapping mapping = m_session.serverFacts().caseMapping();
     // The user's own lines never count, even when a server echoes them back.
     ChatBuffer &view = m_session.roomView();
-    if (mentions::sameNick(sender, nick) || line >= view.lineCount())
+    if (mentions::sameNick(sender, nick, mapping) || line >= view.lineCount())
         return;
     // The line as stored has lost its formatting codes already; only what was said is searched,
     // after " < sender > " or the action's " sender".
     const qsizetype saidFrom = utf8Length(shownSender) + (action ? 1 : 6);
-    if (!mentions::containsNick(view.lineUtf8(line), nick, saidFrom))
+    if (!mentions::containsNick(view.lineUtf8(line), nick, saidFrom, mapping))
         return;
     view.highlightLine(line);
     // An action reads as a sentence about its sender: "Ann waves at alice".
     m_session.presenter().mentioned(sender, scanFormatted(action ? sender + said : said).text);
 }
 
-void MessageBranches::privateMessage(const ParsedLine &line, const QString &sender)
+void MessageBranches::privateMessage(const IrcMessage &line, const QString &sender)
 {
     ConversationTable &table = m_session.conversations();
     SessionPresenter &presenter = m_session.presenter();
-    QString message = GetParams(line, 2, -1);
+    QString message = line.joinedFrom(1);
     const bool action = isAction(message);
     if (action)
         message = colour(6) + bold + u"*** "_qs + actionText(message);
@@ -211,7 +212,7 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
         if (m_session.blockedNicks().isBlocked(sender))
             return;
         // Other CTCP requests never reach the window; actions do.
-        if (!action && isCtcp(GetParams(line, 2, -1)))
+        if (!action && isCtcp(line.joinedFrom(1)))
             return;
     }
     if (held < 0 && free >= 0)
@@ -223,7 +224,7 @@ void MessageBranches::privateMessage(const ParsedLine &line, const QString &send
     presenter.flashConversationWindow(slot);
     ChatBuffer &view = table.view(slot);
     if (held >= 0 || free >= 0) {
-        const QString address = userAtHost(line);
+        const QString address = line.userAtHost();
         if (QString before; table.notePartnerAddress(slot, address, &before)) {
             // Someone else may have taken the nick: the user sees it before reading on.
             const QString shown = shownNick(sender);

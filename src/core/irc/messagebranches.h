@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsedline.h"
+#include "ircmessage.h"
 
 class IrcSession;
 
@@ -11,13 +11,13 @@ class MessageBranches
 public:
     explicit MessageBranches(IrcSession &session) : m_session(session) {}
 
-    void notice(const ParsedLine &line);
-    void ping(const ParsedLine &line);
-    void privmsg(const ParsedLine &line);
+    void notice(const IrcMessage &line);
+    void ping(const IrcMessage &line);
+    void privmsg(const IrcMessage &line);
 
 private:
     // Only the network's NickServ may lock the input or ask for the password.
-    static bool isFromNickServ(const ParsedLine &line);
+    bool isFromNickServ(const IrcMessage &line) const;
     // all: the notice's target nick, a blank and its text.
     void identifyFlow(const QString &all);
     void answerCtcp(const QString &text, const QString &sender);
@@ -25,7 +25,7 @@ private:
     // Highlights the room line and tells the presenter when said names the user.
     void noteMention(int line, const QString &sender, const QString &shownSender,
                      const QString &said, bool action);
-    void privateMessage(const ParsedLine &line, const QString &sender);
+    void privateMessage(const IrcMessage &line, const QString &sender);
 
     IrcSession &m_session;
 };

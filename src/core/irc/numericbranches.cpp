@@ -26,49 +26,48 @@ qint64 timeStampSeconds(const QString &text)
 
 } // namespace
 
-void NumericBranches::topic(const ParsedLine &line)
+void NumericBranches::topic(const IrcMessage &line)
 {
-    const QString newTopic = GetParams(line, 2, -1);
+    const QString newTopic = line.joinedFrom(1);
     AppendFormatted(m_session.topicView(), newTopic);
     AppendFormatted(m_session.roomView(), colour(6) + u"*** Topic changed by "_qs + bold +
-                                              shownNick(line.Nick) + bold + u" : "_qs +
+                                              shownNick(line.nick()) + bold + u" : "_qs +
                                               isolated(newTopic));
     m_session.topicView().clear();
     AppendFormatted(m_session.topicView(), newTopic);
 }
 
-void NumericBranches::topicOnJoin(const ParsedLine &line)
+void NumericBranches::topicOnJoin(const IrcMessage &line)
 {
-    const QString topicText = GetParams(line, 3, -1);
+    const QString topicText = line.joinedFrom(2);
     AppendFormatted(m_session.topicView(), topicText);
     AppendFormatted(m_session.roomView(), bold + colour(10) + u"*** Topic is :\u00a0\u00a0"_qs +
                                               bold + colourOff + isolated(topicText));
 }
 
-void NumericBranches::topicSetBy(const ParsedLine &line)
+void NumericBranches::topicSetBy(const IrcMessage &line)
 {
-    const QDateTime when =
-        UnixTimeToLocal(timeStampSeconds(GetParams(line, 4, 4)), m_session.timeZone());
+    const QDateTime when = UnixTimeToLocal(timeStampSeconds(line.param(3)), m_session.timeZone());
     AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs + bold +
                                               u"Topic set by "_qs + bold +
-                                              shownNick(GetParams(line, 3, 3)) + bold + u" on "_qs +
-                                              bold + formatGeneralDate(when) + bold);
+                                              shownNick(line.param(2)) + bold + u" on "_qs + bold +
+                                              formatGeneralDate(when) + bold);
 }
 
-void NumericBranches::endOfNames(const ParsedLine &)
+void NumericBranches::endOfNames(const IrcMessage &)
 {
     // Nothing to show; the names gathered so far go into the list at once.
     m_session.members().flushPending();
 }
 
-void NumericBranches::identifyAsked(const ParsedLine &)
+void NumericBranches::identifyAsked(const IrcMessage &)
 {
     m_session.presenter().showPasswordDialog(m_session.variables().CurrentNick);
 }
 
-void NumericBranches::noSuchNick(const ParsedLine &line)
+void NumericBranches::noSuchNick(const IrcMessage &line)
 {
-    const QString nick = GetParams(line, 2, 2).trimmed();
+    const QString nick = line.param(1).trimmed();
     ConversationTable &table = m_session.conversations();
     const int slot = table.findExactSlot(nick);
     if (slot < 0 || nick.isEmpty())
@@ -80,18 +79,18 @@ void NumericBranches::noSuchNick(const ParsedLine &line)
                                           u" has either change the nick or has quit the Chat !"_qs);
 }
 
-void NumericBranches::cannotSend(const ParsedLine &)
+void NumericBranches::cannotSend(const IrcMessage &)
 {
     AppendFormatted(m_session.roomView(), colour(5) + u" Can't send message in room."_qs);
 }
 
-void NumericBranches::endOfGreeting(const ParsedLine &)
+void NumericBranches::endOfGreeting(const IrcMessage &)
 {
     m_session.roomView().clear();
     m_session.SendData(u"JOIN "_qs + m_session.variables().CurrentRoom);
 }
 
-void NumericBranches::noGreeting(const ParsedLine &)
+void NumericBranches::noGreeting(const IrcMessage &)
 {
     m_session.SendData(u"JOIN "_qs + m_session.variables().CurrentRoom);
 }
@@ -105,12 +104,12 @@ void NumericBranches::nickRefused(const QString &problem, SessionPresenter::Mess
     m_session.presenter().showChangeNickDialog();
 }
 
-void NumericBranches::nickInUse(const ParsedLine &)
+void NumericBranches::nickInUse(const IrcMessage &)
 {
     nickRefused(QStringLiteral("Nickname is in use. "), SessionPresenter::MessageIcon::Information);
 }
 
-void NumericBranches::banned(const ParsedLine &)
+void NumericBranches::banned(const IrcMessage &)
 {
     const QString &room = m_session.variables().CurrentRoom;
     AppendFormatted(m_session.roomView(), colour(4) + u"*** Cannot join the room "_qs + room +
@@ -121,13 +120,13 @@ void NumericBranches::banned(const ParsedLine &)
     m_session.resetRoomState();
 }
 
-void NumericBranches::whois(const ParsedLine &line)
+void NumericBranches::whois(const IrcMessage &line)
 {
     AppendFormatted(m_session.roomView(),
-                    colour(2) + u" Whois "_qs + colour(6) + GetParams(line, 2, -1));
+                    colour(2) + u" Whois "_qs + colour(6) + line.joinedFrom(1));
 }
 
-void NumericBranches::invalidNick(const ParsedLine &)
+void NumericBranches::invalidNick(const IrcMessage &)
 {
     nickRefused(QStringLiteral("Invalid nickname."), SessionPresenter::MessageIcon::Exclamation);
 }
@@ -137,9 +136,9 @@ void NumericBranches::sessionEnded()
     m_session.endSession();
 }
 
-void NumericBranches::serverError(const ParsedLine &line)
+void NumericBranches::serverError(const IrcMessage &line)
 {
-    AppendFormatted(m_session.roomView(), colour(4) + u" * "_qs + GetParams(line, 1, -1));
+    AppendFormatted(m_session.roomView(), colour(4) + u" * "_qs + line.joinedFrom(0));
     AppendFormatted(m_session.roomView(), colour(2) + u"*** Disconnected "_qs + colour(15) +
                                               u"Conection to the server canceled."_qs);
     // Ended after both lines, so that a retry the session schedules is shown below them.
@@ -147,7 +146,7 @@ void NumericBranches::serverError(const ParsedLine &line)
     m_session.presenter().setAwaitingIdentification(false);
 }
 
-void NumericBranches::killed(const ParsedLine &)
+void NumericBranches::killed(const IrcMessage &)
 {
     // An operator removed the user on purpose: coming back on one's own would defy that.
     m_session.reconnector().stop();
@@ -157,4 +156,4 @@ void NumericBranches::killed(const ParsedLine &)
                                       QStringLiteral("You are forced to quit the chat."));
 }
 
-void NumericBranches::ignore(const ParsedLine &) {}
+void NumericBranches::ignore(const IrcMessage &) {}

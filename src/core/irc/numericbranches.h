@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsedline.h"
+#include "ircmessage.h"
 #include "sessionpresenter.h"
 
 class IrcSession;
@@ -11,22 +11,22 @@ class NumericBranches
 public:
     explicit NumericBranches(IrcSession &session) : m_session(session) {}
 
-    void topic(const ParsedLine &line);         // TOPIC
-    void topicOnJoin(const ParsedLine &line);   // 332
-    void topicSetBy(const ParsedLine &line);    // 333
-    void endOfNames(const ParsedLine &line);    // 366
-    void identifyAsked(const ParsedLine &line); // 297
-    void noSuchNick(const ParsedLine &line);    // 401
-    void cannotSend(const ParsedLine &line);    // 404
-    void endOfGreeting(const ParsedLine &line); // 376
-    void noGreeting(const ParsedLine &line);    // 422
-    void nickInUse(const ParsedLine &line);     // 433
-    void banned(const ParsedLine &line);        // 474
-    void whois(const ParsedLine &line);         // 311, 352, 313, 312, 317, 318, 319
-    void invalidNick(const ParsedLine &line);   // 432
-    void serverError(const ParsedLine &line);   // ERROR
-    void killed(const ParsedLine &line);        // KILL
-    void ignore(const ParsedLine &line);        // 512, 367, 368, 377, 378, 324, 329
+    void topic(const IrcMessage &line);         // TOPIC
+    void topicOnJoin(const IrcMessage &line);   // 332
+    void topicSetBy(const IrcMessage &line);    // 333
+    void endOfNames(const IrcMessage &line);    // 366
+    void identifyAsked(const IrcMessage &line); // 297
+    void noSuchNick(const IrcMessage &line);    // 401
+    void cannotSend(const IrcMessage &line);    // 404
+    void endOfGreeting(const IrcMessage &line); // 376
+    void noGreeting(const IrcMessage &line);    // 422
+    void nickInUse(const IrcMessage &line);     // 433
+    void banned(const IrcMessage &line);        // 474
+    void whois(const IrcMessage &line);         // 311, 352, 313, 312, 317, 318, 319
+    void invalidNick(const IrcMessage &line);   // 432
+    void serverError(const IrcMessage &line);   // ERROR
+    void killed(const IrcMessage &line);        // KILL
+    void ignore(const IrcMessage &line);        // 512, 367, 368, 377, 378, 324, 329
 
 private:
     // The session has ended: menus as after a socket error, room state emptied.

@@ -1,7 +1,6 @@
 #include "conversationtable.h"
 
 #include "text/blanks.h"
-#include "text/mentiondetector.h"
 
 int ConversationTable::findSlot(const QString &nick) const
 {
@@ -28,7 +27,7 @@ int ConversationTable::findPartnerSlot(const QString &nick) const
     if (const int exact = findExactSlot(nick); exact >= 0)
         return exact;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (mentions::sameNick(ConversationNicks[size_t(slot)], nick))
+        if (casemapping::sameName(ConversationNicks[size_t(slot)], nick, m_caseMapping))
             return slot;
     }
     return -1;

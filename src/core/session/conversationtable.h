@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/casemapping.h"
 #include "text/chatbuffer.h"
 
 #include <QString>
@@ -25,9 +26,10 @@ public:
     int findSlot(const QString &nick) const;
     // Slot whose partner equals nick exactly, or -1.
     int findExactSlot(const QString &nick) const;
-    // Slot of the partner a server calls nick: equal exactly, else equal as servers compare
-    // nicks (RFC 1459 case folding); -1 when none.
+    // Slot of the partner a server calls nick: equal exactly, else equal as the server compares
+    // nicks (its case mapping, rfc1459 until told otherwise); -1 when none.
     int findPartnerSlot(const QString &nick) const;
+    void setCaseMapping(CaseMapping mapping) { m_caseMapping = mapping; }
     int firstFreeSlot() const;
 
     struct SlotClaim
@@ -81,4 +83,5 @@ private:
     std::array<std::unique_ptr<LineLog>, SlotCount + 1> m_logs;
     std::array<QString, SlotCount + 1> m_captions;
     std::array<QString, SlotCount + 1> m_addresses;
+    CaseMapping m_caseMapping = CaseMapping::Rfc1459;
 };

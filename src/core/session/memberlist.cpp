@@ -39,7 +39,7 @@ QStringList MemberList::entries() const
 int MemberList::findExact(QStringView text) const
 {
     flushPending();
-    return m_entries.findIgnoringCase(text);
+    return m_entries.findIgnoringCase(text, m_caseMapping);
 }
 
 void MemberList::add(const QString &entry)

@@ -26,8 +26,11 @@ public:
     QString at(int row) const;
     QStringList entries() const;
 
-    // Index of the first entry equal to text, ignoring case; -1 when there is none.
+    // Index of the first entry equal to text, ignoring case, else of one equal under the
+    // server's case mapping; -1 when there is none.
     int findExact(QStringView text) const;
+    // Until a session hands over the server's mapping, only letters' case is ignored.
+    void setCaseMapping(CaseMapping mapping) { m_caseMapping = mapping; }
     void add(const QString &entry);
     // Adds the entries of a names reply; they are merged as one batch.
     void addNames(const QStringList &entries);
@@ -43,4 +46,5 @@ private:
     mutable SortedEntries m_entries;
     mutable QStringList m_pending;
     QTimer m_flushTimer;
+    CaseMapping m_caseMapping = CaseMapping::Ascii;
 };

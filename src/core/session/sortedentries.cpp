@@ -114,7 +114,41 @@ const QString &SortedEntries::at(int row) const
     return m_blocks[block][offset].text;
 }
 
-int SortedEntries::findIgnoringCase(QStringView text) const
+int SortedEntries::findIgnoringCase(QStringView text, CaseMapping mapping) const
+{
+    if (const int row = findByKey(text); row >= 0)
+        return row;
+    // Sort keys tell [ ] \ ~ from { } | ^: under a mapping that takes some of them for one
+    // another, a name holding one of them is looked for entry by entry.
+    static constexpr std::u16string_view symbols = u"[]\\~{}|^";
+    const QStringView name = rankOf(text) <= 5 ? text.mid(1) : text;
+    const bool foldsSymbols =
+        mapping != CaseMapping::Ascii && std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+            return symbols.find(c.unicode()) != std::u16string_view::npos;
+        });
+    return foldsSymbols ? findFolded(text, mapping) : -1;
+}
+
+int SortedEntries::findFolded(QStringView text, CaseMapping mapping) const
+{
+    const char16_t rank = rankOf(text);
+    const QStringView name = rank <= 5 ? text.mid(1) : text;
+    int row = 0;
+    for (const Block &block : m_blocks) {
+        for (const Entry &entry : block) {
+            const QStringView entryName = entry.key.front().unicode() <= 5
+                                              ? QStringView(entry.text).mid(1)
+                                              : QStringView(entry.text);
+            if (entry.key.front().unicode() == rank &&
+                casemapping::sameName(entryName, name, mapping))
+                return row;
+            ++row;
+        }
+    }
+    return -1;
+}
+
+int SortedEntries::findByKey(QStringView text) const
 {
     const QString key = sortKey(text);
     // First block whose last key is not below the wanted key.

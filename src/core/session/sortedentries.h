@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/casemapping.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,9 @@ public:
     int size() const { return m_size; }
     const QString &at(int row) const;
 
-    // Row of the first text equal to `text` ignoring case, or -1.
-    int findIgnoringCase(QStringView text) const;
+    // Row of the first text equal to `text` ignoring case, else of one equal under the case
+    // mapping (its sign compared exactly, its name folded); -1 when there is none.
+    int findIgnoringCase(QStringView text, CaseMapping mapping = CaseMapping::Ascii) const;
     // Row at which text would be placed by insert().
     int rowFor(const QString &text) const;
     // Places text in order, at rowFor(text).
@@ -41,6 +44,10 @@ private:
     static bool less(const Entry &a, const Entry &b);
     static Entry makeEntry(const QString &text);
     static QString sortKey(QStringView text);
+    // The row of the entry whose sort key equals that of text, or -1.
+    int findByKey(QStringView text) const;
+    // The first row whose text equals text under the mapping, found entry by entry.
+    int findFolded(QStringView text, CaseMapping mapping) const;
     // Block and place in it where entry belongs (after equal entries).
     std::pair<size_t, size_t> placeFor(const Entry &entry) const;
     // Block holding `row` and the row's place in it.

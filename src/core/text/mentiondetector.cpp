@@ -8,46 +8,12 @@
 
 namespace {
 
-constexpr char16_t foldedAscii(char16_t u)
-{
-    if (u >= u'A' && u <= u'Z')
-        return u + (u'a' - u'A');
-    switch (u) {
-    case u'[':
-        return u'{';
-    case u']':
-        return u'}';
-    case u'\\':
-        return u'|';
-    case u'~':
-        return u'^';
-    default:
-        return u;
-    }
-}
+using casemapping::folded;
 
-char16_t folded(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x80 ? foldedAscii(u) : c.toCaseFolded().unicode();
-}
-
-// Bytes folded like nicks; bytes of multi-byte characters stay as they are.
-constexpr std::array<quint8, 256> kFoldedBytes = [] {
-    std::array<quint8, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[size_t(b)] = quint8(b < 0x80 ? foldedAscii(char16_t(b)) : b);
-    return table;
-}();
-
-bool matchesAt(QStringView text, qsizetype at, QStringView nick)
-{
-    for (qsizetype i = 0; i < nick.size(); ++i) {
-        if (folded(text[at + i]) != folded(nick[i]))
-            return false;
-    }
-    return true;
-}
+constexpr std::array<std::array<quint8, 256>, 3> kFoldedBytes = {
+    casemapping::foldedBytes(CaseMapping::Rfc1459),
+    casemapping::foldedBytes(CaseMapping::StrictRfc1459),
+    casemapping::foldedBytes(CaseMapping::Ascii)};
 
 bool isAscii(QStringView text)
 {
@@ -128,18 +94,14 @@ bool isNickCharacter(char32_t c)
     }
 }
 
-bool sameNick(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && matchesAt(a, 0, b);
-}
-
-bool containsNick(QStringView text, QStringView nick, qsizetype from)
+bool containsNick(QStringView text, QStringView nick, qsizetype from, CaseMapping mapping)
 {
     if (nick.isEmpty())
         return false;
-    const char16_t first = folded(nick.front());
+    const char16_t first = folded(nick.front(), mapping);
     for (qsizetype at = std::max<qsizetype>(0, from); at + nick.size() <= text.size(); ++at) {
-        if (folded(text[at]) != first || !matchesAt(text, at, nick))
+        if (folded(text[at], mapping) != first ||
+            !casemapping::startsWithName(text.sliced(at), nick, mapping))
             continue;
         const qsizetype end = at + nick.size();
         if ((at == 0 || !isNickCharacter(characterBefore(text, at))) &&
@@ -149,7 +111,7 @@ bool containsNick(QStringView text, QStringView nick, qsizetype from)
     return false;
 }
 
-bool containsNick(QByteArrayView utf8, QStringView nick, qsizetype from)
+bool containsNick(QByteArrayView utf8, QStringView nick, qsizetype from, CaseMapping mapping)
 {
     if (nick.isEmpty())
         return false;
@@ -159,23 +121,24 @@ bool containsNick(QByteArrayView utf8, QStringView nick, qsizetype from)
     if (!isAscii(nick) || length > qsizetype(pattern.size())) {
         const QString text = QString::fromUtf8(utf8);
         const qsizetype start = std::clamp<qsizetype>(from, 0, utf8.size());
-        return containsNick(text, nick, QString::fromUtf8(utf8.first(start)).size());
+        return containsNick(text, nick, QString::fromUtf8(utf8.first(start)).size(), mapping);
     }
     // Most lines are passed over a nick's length at a time.
+    const std::array<quint8, 256> &foldedBytes = kFoldedBytes[size_t(mapping)];
     std::array<quint8, 256> shift;
     shift.fill(quint8(length));
     for (qsizetype i = 0; i < length; ++i) {
-        pattern[size_t(i)] = kFoldedBytes[quint8(nick[i].unicode())];
+        pattern[size_t(i)] = foldedBytes[quint8(nick[i].unicode())];
         if (i < length - 1)
             shift[pattern[size_t(i)]] = quint8(length - 1 - i);
     }
     for (qsizetype at = std::max<qsizetype>(0, from); at + length <= utf8.size();) {
         qsizetype i = length - 1;
-        while (i >= 0 && kFoldedBytes[quint8(utf8[at + i])] == pattern[size_t(i)])
+        while (i >= 0 && foldedBytes[quint8(utf8[at + i])] == pattern[size_t(i)])
             --i;
         if (i < 0 && isWordAt(utf8, at, length))
             return true;
-        at += shift[kFoldedBytes[quint8(utf8[at + length - 1])]];
+        at += shift[foldedBytes[quint8(utf8[at + length - 1])]];
     }
     return false;
 }
