@@ -244,13 +244,13 @@ void TestChatSearch::aNewSlicedSearchStopsTheOldOne()
     // The second is found in its first slice; the first never reports.
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().value<ChatMatch>(), (ChatMatch{5999, 0, 11}));
-    QTest::qWait(200);
+    QTest::qWait(200); // many slices' time: that nothing comes needs a wait
     QCOMPARE(finished.size(), 1);
 
     // Cancelled, a search reports nothing at all.
     sliced.start(buffer, ChatSearch(u"needle"_qs, Qt::CaseSensitive), false, 6000, 0);
     sliced.cancel();
-    QTest::qWait(200);
+    QTest::qWait(200); // many slices' time: that nothing comes needs a wait
     QCOMPARE(finished.size(), 1);
 }
 

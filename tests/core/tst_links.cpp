@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <ctime>
+
 // Addresses found in chat lines, and what a click on one does.
 class TestLinks : public QObject
 {
@@ -107,12 +109,13 @@ void TestLinks::longLinesStayCheap()
     const QString closers = u"http://a.b/"_qs + QString(60000, u')');
     const QString dots = u"www.a"_qs + QString(60000, u'.');
     const QString schemes = u"http:// www. "_qs.repeated(10000);
-    QElapsedTimer clock;
-    clock.start();
+    // Processor time, not the wall clock's: other work on a busy machine does not count.
+    const std::clock_t start = std::clock();
     QCOMPARE(describe(closers, findLinks(closers)), QStringList{"0:http://a.b/"});
     QCOMPARE(describe(dots, findLinks(dots)), QStringList{"0:www.a"});
     QCOMPARE(findLinks(schemes).size(), size_t(0));
-    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    const auto ms = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
+    QVERIFY2(ms < 500, qPrintable(QString::number(ms)));
 }
 
 // The buffer keeps each line's links as positions in its visible text, after formatting codes

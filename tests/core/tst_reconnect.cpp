@@ -133,7 +133,7 @@ void TestReconnect::delays()
     reconnector.cancelWaiting();
     // One that has lasted starts the waits over.
     reconnector.signedIn();
-    QTest::qWait(150);
+    QTest::qWait(150); // the sign-in lasts: time passing is what is tested
     reconnector.connectionLost();
     QCOMPARE(attempts.last(), 1);
     QCOMPARE(scheduled.last(), expectedMs.first());
@@ -238,7 +238,8 @@ void TestReconnect::retriesBackOffThenSignInAgain()
     QCOMPARE(m_server->exchange(kSignIn), kJoinAndIdentify);
     QVERIFY(m_session->isConnected());
 
-    // Signed in for long enough, the next loss starts at the first delay again.
+    // Signed in for long enough, the next loss starts at the first delay again: time passing is
+    // what is tested.
     QTest::qWait(300);
     m_delays.clear();
     m_server->closeClient();

@@ -120,6 +120,7 @@ void TestSasl::play(const Script &script)
             QCOMPARE(m_server->receivedUntil(step.clientAnswers), step.clientAnswers);
             m_server->clearReceived();
         } else {
+            // Nothing to await: the step is the time limit passing with nothing sent.
             QTest::qWait(int((kTimeout + 100ms).count()));
             QCOMPARE(m_server->receivedSettled(), QByteArray());
         }
@@ -250,7 +251,7 @@ void TestSasl::negotiation()
     QVERIFY(!m_session->capNegotiation().isActive());
     const int shownBefore = m_session->roomView().lineCount();
     QCOMPARE(m_server->exchange(":irc CAP alice NEW :sasl\r\nAUTHENTICATE +\r\n"), QByteArray());
-    QTest::qWait(int((kTimeout + 100ms).count()));
+    QTest::qWait(int((kTimeout + 100ms).count())); // past the limit, nothing may come
     QCOMPARE(m_server->receivedSettled(), QByteArray());
     QCOMPARE(m_session->roomView().lineCount(), shownBefore);
     QVERIFY(m_session->isConnected());
@@ -262,7 +263,7 @@ void TestSasl::disconnectStopsTheTimeLimit()
     m_session->disconnectFromServer();
     QVERIFY(!m_session->capNegotiation().isActive());
     const int shownBefore = m_session->roomView().lineCount();
-    QTest::qWait(int((kTimeout + 100ms).count()));
+    QTest::qWait(int((kTimeout + 100ms).count())); // past the limit, nothing may come
     QCOMPARE(m_session->roomView().lineCount(), shownBefore);
     QVERIFY(m_server->receivedSettled().startsWith("QUIT "));
 }

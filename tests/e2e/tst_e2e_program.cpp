@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 // The real program against a real InspIRCd, in plain text and over TLS: it registers, its room
 // view shows the server's greeting, it joins its room, and other users see it there.
 class TestEndToEndProgram : public QObject
@@ -71,15 +73,13 @@ QStringList TestEndToEndProgram::roomLog() const
 
 bool TestEndToEndProgram::waitForRoomLogLine(const QString &needle, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        for (const QString &line : roomLog()) {
-            if (line.contains(needle))
-                return true;
-        }
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList lines = roomLog();
+            return std::any_of(lines.cbegin(), lines.cend(),
+                               [&](const QString &line) { return line.contains(needle); });
+        },
+        timeoutMs);
 }
 
 void TestEndToEndProgram::registersShowsGreetingAndJoins_data()

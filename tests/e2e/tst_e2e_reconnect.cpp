@@ -76,7 +76,7 @@ void TestEndToEndReconnect::comesBackAfterAServerRestart()
     // Disconnect ends it with a goodbye the server sees, and nothing is retried.
     session.disconnectFromServer();
     QVERIFY(observer.waitForLine(QRegularExpression("^:alice!\\S+ QUIT ")));
-    QTest::qWait(500);
+    QTest::qWait(500); // a retry would be scheduled by now: that none is needs a wait
     QVERIFY(!session.reconnector().isWaiting());
     QVERIFY(!m_roomLog.lines.last().contains(u"Reconnecting"_qs));
 }

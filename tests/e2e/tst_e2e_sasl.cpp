@@ -43,9 +43,11 @@ void TestEndToEndSasl::initTestCase()
 
 void TestEndToEndSasl::cleanup()
 {
-    if (m_session)
+    if (m_session) {
         m_session->disconnectFromServer();
-    QTest::qWait(100);
+        // The server has the goodbye once it closes the connection.
+        QTRY_VERIFY(m_session->connection().isClosed());
+    }
     m_session.reset();
     m_tap.reset();
     m_presenter = RecordingPresenter();

@@ -3,10 +3,11 @@
 #include "irc/sessionpresenter.h"
 #include "text/chatbuffer.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 // Writes formatting codes readably: [B] bold, [C] colour, [U] underline, [R] reverse, [A] CTCP.
 inline QString codes(QString text)
@@ -46,15 +47,12 @@ public:
     // Runs the event loop until a line containing text arrives or timeoutMs has passed.
     bool waitForLineWith(const QString &text, int timeoutMs) const
     {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            for (const QString &line : lines) {
-                if (line.contains(text))
-                    return true;
-            }
-            QTest::qWait(20);
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(lines.cbegin(), lines.cend(),
+                                   [&](const QString &line) { return line.contains(text); });
+            },
+            timeoutMs);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "support/scriptedserver.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
+#include "util/paceclock.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -15,7 +16,8 @@
 #include <QtTest>
 
 // A busy room: the lines are drawn a frame at a time, not one by one, and the parts of the
-// window they do not change are not drawn again.
+// window they do not change are not drawn again. Time moves only as the test steps it, so what
+// is counted does not depend on how fast the machine is.
 class TestBusyRoom : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,16 @@ private slots:
     void oldestLinesGoUnderTheReader();
     void textTooFastToReadJumpsAScreenfulAtATime_data();
     void textTooFastToReadJumpsAScreenfulAtATime();
+
+private:
+    // Moves time on and lets the views draw what the frames that came asked for.
+    void step(int ms)
+    {
+        m_clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+
+    ManualPaceClock m_clock;
 };
 
 namespace {
@@ -83,7 +95,7 @@ void TestBusyRoom::linesAreDrawnPerFrameAndNothingElseIs()
     QVERIFY(server.acceptClient());
     server.exchange(":alice!a@h JOIN :#velmora\r\n:srv 353 alice = #velmora :@op alice bob\r\n"
                     ":srv 366 alice #velmora :End\r\n:srv 332 alice #velmora :the topic\r\n");
-    QTest::qWait(300);
+    step(1000);
 
     PaintCounter room(window.roomView()->viewport());
     PaintCounter members(window.findChild<QAbstractScrollArea *>(u"lstnicks"_qs)->viewport());
@@ -91,19 +103,19 @@ void TestBusyRoom::linesAreDrawnPerFrameAndNothingElseIs()
     PaintCounter count(window.findChild<QLabel *>(u"lblusers"_qs));
     QScrollBar *bar = window.roomView()->verticalScrollBar();
     PaintCounter scrollBar(bar);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = m_clock.now();
 
-    // Lines arriving one by one, each handled as it comes, as in a busy room.
+    // Lines arriving one by one, 200 a second, each handled as it comes, as in a busy room.
+    const ChatBuffer &buffer = *window.roomView()->buffer();
+    const int first = buffer.lineCount();
     constexpr int lineCount = 300;
     for (int i = 0; i < lineCount; ++i) {
         server.send(":bob!b@h PRIVMSG #velmora :line " + QByteArray::number(i) + "\r\n");
-        QTest::qWait(1);
+        QTRY_COMPARE(buffer.lineCount(), first + i + 1);
+        step(5);
     }
-    server.exchange(QByteArray());
-    QTest::qWait(400);
+    step(400);
 
-    const ChatBuffer &buffer = *window.roomView()->buffer();
     QCOMPARE(buffer.lineText(buffer.lineCount() - 1), u" < bob > line 299"_qs);
     // At most one drawing per frame, however the lines come.
     QVERIFY2(room.count > 0 && room.count <= lineCount / 4,
@@ -113,9 +125,10 @@ void TestBusyRoom::linesAreDrawnPerFrameAndNothingElseIs()
     QCOMPARE(count.count, 0);
     // The scroll bar of a view that follows the lines is drawn about once a second, and its
     // range catches up with every line once they stop.
-    QVERIFY2(scrollBar.count <= clock.elapsed() / 1000 + 2,
+    QVERIFY2(scrollBar.count <= (m_clock.now() - start) / 1000 + 2,
              qPrintable(QString::number(scrollBar.count)));
-    QTRY_COMPARE(bar->maximum() + bar->pageStep(), buffer.lineCount());
+    step(1000);
+    QCOMPARE(bar->maximum() + bar->pageStep(), buffer.lineCount());
     QCOMPARE(bar->value(), bar->maximum());
 }
 
@@ -141,9 +154,9 @@ void TestBusyRoom::framesShowWhatAWholeDrawingShows()
     for (int frame = 0; frame < frames; ++frame) {
         for (int i = 0; i < linesPerFrame; ++i)
             AppendFormatted(shown.buffer, u"\x02line\x02 "_qs + QString::number(number++));
-        QTest::qWait(120);
+        step(120);
     }
-    QTest::qWait(400); // the last frame, however slow the machine
+    step(400);
     QVERIFY(shown.showsAWholeDrawing());
 }
 
@@ -163,7 +176,7 @@ void TestBusyRoom::oldestLinesGoUnderTheReader()
     }
     for (int k = 0; k < 100; ++k)
         AppendFormatted(buffer, u"line %1"_qs.arg(k));
-    QTest::qWait(400);
+    step(400);
     reading.verticalScrollBar()->setValue(50);
     const int line60 = reading.textIndex().lineStart(60);
     reading.selectOffsets(line60, line60 + 7);
@@ -171,7 +184,7 @@ void TestBusyRoom::oldestLinesGoUnderTheReader()
 
     for (int k = 100; k < 120; ++k)
         AppendFormatted(buffer, u"line %1"_qs.arg(k));
-    QTest::qWait(400);
+    step(400);
     QCOMPARE(buffer.lineCount(), 98); // 11 went each time the 101st line came, twice
     QCOMPARE(buffer.lineText(reading.verticalScrollBar()->value()), u"line 50"_qs);
     QCOMPARE(reading.selectedText(), u"line 60"_qs);
@@ -207,20 +220,17 @@ void TestBusyRoom::textTooFastToReadJumpsAScreenfulAtATime()
     ChatView &view = shown.view;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     AppendFormatted(buffer, u"first"_qs);
-    QTest::qWait(200);
+    step(200);
 
     PaintCounter frames(view.viewport());
-    QElapsedTimer clock;
-    clock.start();
     int number = 0;
     for (int batch = 0; batch < batches; ++batch) {
         for (int i = 0; i < linesPerBatch; ++i)
             AppendFormatted(buffer, u"line "_qs + QString::number(number++));
-        // Keeps the pace however long the drawing takes.
-        QTest::qWait(int(std::max<qint64>(1, qint64(batch + 1) * batchMs - clock.elapsed())));
+        step(batchMs);
     }
     const int framesDuringLines = frames.count;
-    QTest::qWait(400);
+    step(400);
 
     QVERIFY2(framesDuringLines >= fewestFrames && framesDuringLines <= mostFrames,
              qPrintable(QString::number(framesDuringLines)));
@@ -233,9 +243,9 @@ void TestBusyRoom::textTooFastToReadJumpsAScreenfulAtATime()
     frames.count = 0;
     for (int i = 0; i < 3; ++i) {
         AppendFormatted(buffer, u"after the pause "_qs + QString::number(i));
-        QTest::qWait(80);
+        step(80);
     }
-    QTest::qWait(300);
+    step(300);
     QVERIFY2(frames.count >= 2, qPrintable(QString::number(frames.count)));
 }
 

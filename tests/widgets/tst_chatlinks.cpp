@@ -1,5 +1,6 @@
 #include "chat/chatview.h"
 #include "irc/ircsession.h"
+#include "newlineswaiting.h"
 #include "private/conversationwindow.h"
 #include "private/conversationwindows.h"
 #include "roomwindowfixture.h"
@@ -49,7 +50,7 @@ struct LinkView
         view.resize(420, 120);
         view.show();
         AppendFormatted(buffer, line);
-        QTest::qWait(50); // lines are taken in once per display frame
+        QVERIFY(waitForNewLines(view));
     }
 };
 
@@ -286,7 +287,7 @@ void TestLinks::roomWindowOpensJoinsOrStarts()
     m_server->send(":bob!b@h PRIVMSG #velmora :try " + address.toUtf8() + "\r\n");
     ChatView *view = m_window->roomView();
     QTRY_VERIFY(view->buffer()->lineText(view->buffer()->lineCount() - 1).contains(address));
-    QTest::qWait(50);
+    QVERIFY(waitForNewLines(*view));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pointOfText(*view, address.mid(8)));
 
     QMessageBox *shown = nullptr;

@@ -1,4 +1,5 @@
 #include "chat/chatview.h"
+#include "newlineswaiting.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
 
@@ -38,8 +39,8 @@ struct Conversation
         settle();
     }
 
-    // The view takes new lines in once per frame, every 50 ms.
-    static void settle() { QTest::qWait(100); } // a frame, with room to spare
+    // The view takes new lines in once per frame.
+    void settle() const { QVERIFY(waitForNewLines(view)); }
 
     QImage grabLine(int line) const
     {
@@ -533,7 +534,7 @@ void TestChatView::singleLineShowsWholeLettersInABoxShorterThanItsLine()
     QVERIFY(letters.isValid());
     const int frame = 2 * shortBox.view.frameWidth();
     shortBox.view.resize(200, letters.height() + 2 + frame);
-    Conversation::settle();
+    shortBox.settle();
     QVERIFY(roomy.view.lineRect(0).height() > shortBox.view.viewport()->height());
 
     const QImage shown = shortBox.grabAll().convertToFormat(QImage::Format_RGB32);

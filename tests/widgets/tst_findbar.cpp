@@ -1,5 +1,6 @@
 #include "chat/chatview.h"
 #include "chat/findbar.h"
+#include "newlineswaiting.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
 #include "text/chatsearch.h"
@@ -87,7 +88,7 @@ void TestFindBar::init()
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTest::qWait(50); // the view takes its lines in
+    QVERIFY(waitForNewLines(*m_view));
 }
 
 void TestFindBar::cleanup()
@@ -159,7 +160,7 @@ void TestFindBar::matchesAreDrawnUntilClosed()
     m_buffer.clear();
     for (const QString &line : {u"a Needle here"_qs, u"nothing"_qs, u"another needle"_qs})
         AppendFormatted(m_buffer, line);
-    QTest::qWait(50);
+    QVERIFY(waitForNewLines(*m_view));
     const QImage plainFirst = grabLine(0);
     const QImage plainMiddle = grabLine(1);
     const QImage plainLast = grabLine(2);
@@ -220,7 +221,7 @@ void TestFindBar::aLongConversationIsSearchedWithoutHoldingUpKeys()
     for (int i = 0; i < 3000; ++i)
         AppendFormatted(m_buffer,
                         (i == 10 ? u"line %1 has a Needle "_qs : u"line %1 "_qs).arg(i) + padding);
-    QTest::qWait(50);
+    QVERIFY(waitForNewLines(*m_view));
     auto *status = m_window->findChild<QLabel *>(QStringLiteral("lblfindstatus"));
     m_view->setFocus();
     QTest::keyClick(m_view, Qt::Key_F, Qt::ControlModifier);
@@ -242,6 +243,7 @@ void TestFindBar::aLongConversationIsSearchedWithoutHoldingUpKeys()
     box()->setText(QStringLiteral("line 2999 "));
     QVERIFY(!bar()->isSearching());
     QCOMPARE(currentLine(), 2999);
+    // Nothing of the search replaced may come later: a wait long enough for several slices.
     QTest::qWait(300);
     QCOMPARE(currentLine(), 2999);
 
@@ -256,6 +258,7 @@ void TestFindBar::aLongConversationIsSearchedWithoutHoldingUpKeys()
     QVERIFY(bar()->isSearching());
     QTest::keyClick(box(), Qt::Key_Escape);
     QVERIFY(!bar()->isSearching());
+    // Nothing of the search closed may come later: a wait long enough for several slices.
     QTest::qWait(300);
     QVERIFY(!m_view->currentSearchMatch().isValid());
 }

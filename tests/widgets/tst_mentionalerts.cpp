@@ -3,6 +3,7 @@
 #include "roomwindowfixture.h"
 #include "startuptesting.h"
 #include "text/chatbuffer.h"
+#include "util/paceclock.h"
 #ifdef VELMORA_HAVE_DBUS
 #include "util/freedesktopnotifier.h"
 #endif
@@ -137,6 +138,8 @@ void TestMentionAlerts::notificationsSwitchedOffAndRemembered()
 
 void TestMentionAlerts::floodIsBounded()
 {
+    // The interval ends when the test says, however long the flood takes to read.
+    ManualPaceClock clock;
     m_window->mentionAlerts().notifier().setInterval(300);
     leaveWindow();
     QByteArray flood;
@@ -146,17 +149,22 @@ void TestMentionAlerts::floodIsBounded()
     QTRY_COMPARE(m_window->mentionAlerts().unseen(), int(MentionAlerts::CountedMentions));
     QCOMPARE(m_tray->toolTip(), PlainTip + u" \u2014 99+ unseen mentions"_qs);
     QCOMPARE(m_sent, QStringList{u"bob|alice 0"_qs});
-    // The rest go out as one, after the interval, and nothing more follows.
-    QTRY_COMPARE(m_sent.size(), 2);
+    clock.advance(299);
+    QCOMPARE(m_sent.size(), 1);
+    // The rest go out as one when the interval ends, and nothing more follows.
+    clock.advance(1);
+    QCOMPARE(m_sent.size(), 2);
     QCOMPARE(m_sent.last(), u"99+ more mentions|bob: alice 999"_qs);
-    QTest::qWait(700);
+    clock.advance(10 * 300);
     QCOMPARE(m_sent.size(), 2);
 
     // A single mention held back goes out as itself.
     m_server->exchange(":ann!b@h PRIVMSG #velmora :alice one\r\n");
-    QTRY_COMPARE(m_sent.size(), 3);
+    QCOMPARE(m_sent.size(), 3);
     m_server->exchange(":ann!b@h PRIVMSG #velmora :alice two\r\n");
-    QTRY_COMPARE(m_sent.size(), 4);
+    QCOMPARE(m_sent.size(), 3);
+    clock.advance(300);
+    QCOMPARE(m_sent.size(), 4);
     QCOMPARE(m_sent.mid(2), (QStringList{u"ann|alice one"_qs, u"ann|alice two"_qs}));
 }
 

@@ -1,3 +1,4 @@
+#include "newlineswaiting.h"
 #include "roomwindowfixture.h"
 
 #include "channel/mentionnotifier.h"
@@ -23,12 +24,6 @@ std::unique_ptr<ChatLineLayout> wideLayout(const ChatView &view, int line)
     const ChatLineStyle style{view.font(), view.palette().base(), kWideWidth, false,
                               false,       view.palette().link()};
     return ChatLineLayout::build(*view.buffer(), line, style);
-}
-
-// The view takes new lines in once per frame.
-void settle()
-{
-    QTest::qWait(100);
 }
 
 ChatView *privateView()
@@ -105,7 +100,7 @@ void TestReceivedLines::lineSeparatorsStayInTheirLine()
                        "01\x02I am op\r\n");
     ChatView *view = target.startsWith('#') ? roomView() : privateView();
     QVERIFY(view);
-    settle();
+    QVERIFY(waitForNewLines(*view));
     const int spoofed = view->buffer()->lineCount() - 1;
     QCOMPARE(wideLayout(*view, spoofed)->layout.lineCount(), 1);
     QCOMPARE(view->lineRect(spoofed).height(), view->lineRect(spoofed - 1).height());
@@ -152,8 +147,8 @@ void TestReceivedLines::invisibleCharactersOfANickAreDrawn()
 {
     m_server->exchange(":admin!a@h PRIVMSG #velmora :hi\r\n"
                        ":admin\xe2\x80\x8b!a@h PRIVMSG #velmora :hi\r\n");
-    settle();
     ChatView *view = roomView();
+    QVERIFY(waitForNewLines(*view));
     const int last = view->buffer()->lineCount() - 1;
     const auto grab = [view](int line) {
         return view->viewport()->grab(view->lineRect(line)).toImage();
@@ -204,8 +199,8 @@ void TestReceivedLines::notificationsNameTheSenderVisibly()
 void TestReceivedLines::copiesLeaveIsolatesOut()
 {
     m_server->exchange((u":\u05d3\u05d5\u05d3!u@h PRIVMSG #velmora :\u05e9"_qs).toUtf8() + "\r\n");
-    settle();
     ChatView *view = roomView();
+    QVERIFY(waitForNewLines(*view));
     view->selectAll();
     QVERIFY(view->selectedText().endsWith(u" < \u05d3\u05d5\u05d3 > \u05e9"_qs));
 }
@@ -225,7 +220,7 @@ void TestReceivedLines::stackedMarksStayInTheirLine()
     AppendFormatted(buffer, u"a"_qs + zalgo.left(300));
     for (int i = 0; i < 4; ++i)
         AppendFormatted(buffer, QStringLiteral(" "));
-    settle();
+    QVERIFY(waitForNewLines(view));
     const QRect box = view.lineRect(4);
     QVERIFY(!box.isNull());
     const QImage image = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);

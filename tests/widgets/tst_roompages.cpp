@@ -103,7 +103,7 @@ void TestRoomPages::linkPageRotation()
     QCOMPARE(loads.count(), 1);
     QCOMPARE(m_window->linkRotationCount(), 7);
     QVERIFY(!m_window->linkRotationActive());
-    QTest::qWait(50);
+    QTest::qWait(50);           // ten intervals more: a check that nothing comes needs a wait
     QCOMPARE(shows.count(), 1); // never again
     const LinkPages::Page pages[] = {LinkPages::Home, LinkPages::Search, LinkPages::Entertainment,
                                      LinkPages::Links};

@@ -1,4 +1,5 @@
 #include "chat/chatview.h"
+#include "newlineswaiting.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
 
@@ -35,7 +36,7 @@ private:
     {
         for (int i = 0; i < count; ++i)
             AppendFormatted(m_buffer, QStringLiteral("line %1").arg(m_buffer.lineCount()));
-        QTest::qWait(50); // the view takes its lines in
+        QVERIFY(waitForNewLines(*m_view));
     }
     // Rows of marker red at the top of a line's place.
     bool markerDrawnAt(int line) const

@@ -3,8 +3,6 @@
 #include "text/displaysafety.h"
 #include "util/showncount.h"
 
-#include <QTimerEvent>
-
 MentionNotifier::MentionNotifier(std::unique_ptr<DesktopNotifier> desktop, QObject *parent)
     : QObject(parent), m_desktop(std::move(desktop))
 {}
@@ -21,16 +19,11 @@ void MentionNotifier::notify(const QString &nick, const QString &text)
     }
     if (m_desktop)
         m_desktop->notify(sender, text);
-    m_quiet.start(m_intervalMs, this);
+    m_quiet.start(m_intervalMs);
 }
 
-void MentionNotifier::timerEvent(QTimerEvent *event)
+void MentionNotifier::quietEnded()
 {
-    if (event->timerId() != m_quiet.timerId()) {
-        QObject::timerEvent(event);
-        return;
-    }
-    m_quiet.stop();
     if (m_held == 0)
         return;
     const int held = m_held;
@@ -43,5 +36,5 @@ void MentionNotifier::timerEvent(QTimerEvent *event)
                               m_latestSender + QStringLiteral(": ") + m_latestText);
     }
     // The summary starts an interval of its own.
-    m_quiet.start(m_intervalMs, this);
+    m_quiet.start(m_intervalMs);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "util/desktopnotifier.h"
+#include "util/paceclock.h"
 
-#include <QBasicTimer>
 #include <QObject>
 
 #include <memory>
@@ -24,13 +24,14 @@ public:
 
     void notify(const QString &sender, const QString &text);
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
 private:
+    // The interval after a notification is over: what was held goes out as one.
+    void quietEnded();
+
     std::unique_ptr<DesktopNotifier> m_desktop;
     int m_intervalMs = DefaultIntervalMs;
-    QBasicTimer m_quiet; // runs while a notification was sent less than an interval ago
+    // Runs while a notification was sent less than an interval ago.
+    PaceTimer m_quiet{[this] { quietEnded(); }};
     int m_held = 0;
     QString m_latestSender;
     QString m_latestText;

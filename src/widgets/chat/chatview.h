@@ -2,10 +2,10 @@
 
 #include "chattextindex.h"
 #include "text/chatsearch.h"
+#include "util/paceclock.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextLayout>
 #include <QTextLine>
@@ -48,6 +48,8 @@ public:
     bool smileyPictures() const { return m_smileyPictures; }
 
     bool isAtBottom() const;
+    // Whether lines appended wait for the next frame to take them in and draw them.
+    bool hasPendingLines() const { return m_frame.isActive(); }
     // Where a line is drawn, in viewport coordinates; a null rectangle when it is not on screen.
     QRect lineRect(int line) const;
 
@@ -160,6 +162,8 @@ private:
     // announces them and draws them.
     void takeInNewLines();
     void bringRangeUpToDate();
+    // The scroll bar's wait is over: its range takes in the lines appended meanwhile.
+    void rangeCatchUpDue();
     // appending: the range grows because lines were added, and following them moves the
     // pixels already drawn rather than asking for a whole new picture.
     void updateScrollRange(bool appending = false);
@@ -209,11 +213,11 @@ private:
     bool m_dragging = false;
     QPoint m_dragPoint;
     QBasicTimer m_autoScroll;
-    QBasicTimer m_frame;
+    PaceTimer m_frame{[this] { takeInNewLines(); }};
     bool m_jumpScrolling = false; // new lines come too fast to read: fewer frames
-    QElapsedTimer m_frameClock;   // since the last frame drew new lines
-    QBasicTimer m_rangeCatchUp;
-    QElapsedTimer m_rangeClock; // since the scroll range last took appended lines in
+    qint64 m_frameDrawnAt = -1;   // when a frame last drew new lines, on the pace clock
+    PaceTimer m_rangeCatchUp{[this] { rangeCatchUpDue(); }};
+    qint64 m_rangeTakenAt = -1; // when the scroll range last took appended lines in
     int m_wheelRemainder = 0;
     QString m_pressedLink; // the address pressed on, until a drag or the release
     QPoint m_pressPoint;

@@ -39,7 +39,7 @@ void ChatView::onLineAppended()
     if (m_announceFrom < 0 && (s_announcementListener || (!frameDue && QAccessible::isActive())))
         m_announceFrom = lineCount() - 1;
     if (!frameDue && (isVisible() || m_announceFrom >= 0))
-        m_frame.start(nextFrameWait(), this);
+        m_frame.start(nextFrameWait());
 }
 
 void ChatView::onLinesDropped(int count)
@@ -96,10 +96,10 @@ void ChatView::takeInNewLines()
     if (!std::exchange(m_newLines, false))
         return;
     const bool following = isAtBottom();
-    const bool rangeRecent = m_rangeClock.isValid() && m_rangeClock.elapsed() < kRangeMs;
+    const bool rangeRecent = m_rangeTakenAt >= 0 && paceClockNow() - m_rangeTakenAt < kRangeMs;
     if (m_rangeDirty && following && rangeRecent) {
         if (!m_rangeCatchUp.isActive())
-            m_rangeCatchUp.start(kRangeMs, this);
+            m_rangeCatchUp.start(kRangeMs);
     } else if (m_rangeDirty) {
         bringRangeUpToDate();
     }
@@ -111,9 +111,17 @@ void ChatView::takeInNewLines()
 void ChatView::bringRangeUpToDate()
 {
     m_rangeCatchUp.stop();
-    m_rangeClock.start();
+    m_rangeTakenAt = paceClockNow();
     if (m_rangeDirty)
         updateScrollRange(true);
+}
+
+void ChatView::rangeCatchUpDue()
+{
+    // A frame on its way brings the range up to date with its lines, laying out and drawing
+    // once for both.
+    if (!m_frame.isActive())
+        bringRangeUpToDate();
 }
 
 void ChatView::drawNewLines()
@@ -140,11 +148,9 @@ void ChatView::drawNewLines()
 
 void ChatView::paceFrames(int added, int height)
 {
-    qint64 since = kFrameMs;
-    if (m_frameClock.isValid())
-        since = m_frameClock.restart();
-    else
-        m_frameClock.start();
+    const qint64 now = paceClockNow();
+    const qint64 since = m_frameDrawnAt >= 0 ? now - m_frameDrawnAt : kFrameMs;
+    m_frameDrawnAt = now;
     // Speeds compared without dividing: added / since against height / kReadableMs.
     m_jumpScrolling = height > 0 && qint64(added) * kReadableMs >= qint64(height) * since;
 }
@@ -154,7 +160,7 @@ int ChatView::nextFrameWait() const
     // Jumping goes on while lines keep coming right after each frame; the first line after a
     // pause is drawn promptly, whatever the text did before it.
     const bool jumping =
-        m_jumpScrolling && m_frameClock.isValid() && m_frameClock.elapsed() < kFrameMs;
+        m_jumpScrolling && m_frameDrawnAt >= 0 && paceClockNow() - m_frameDrawnAt < kFrameMs;
     return jumping ? kJumpFrameMs : kFrameMs;
 }
 

@@ -133,19 +133,6 @@ void ChatView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ChatView::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_frame.timerId()) {
-        takeInNewLines();
-        return;
-    }
-    if (event->timerId() == m_rangeCatchUp.timerId()) {
-        // A frame on its way brings the range up to date with its lines, laying out and
-        // drawing once for both.
-        if (m_frame.isActive())
-            m_rangeCatchUp.stop();
-        else
-            bringRangeUpToDate();
-        return;
-    }
     if (event->timerId() != m_autoScroll.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;
