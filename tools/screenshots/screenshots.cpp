@@ -1,7 +1,8 @@
 // Saves pictures of the program's windows, shown as a person sees them, for a look at how they
 // come out: the launcher, the login window, the room window (also with a search and the unread
 // marker), the colour picker, a private conversation with smiley pictures, the smiley picker,
-// the blocked-nicks list, the NickServ dialogs and the about box.
+// the blocked-nicks list, the NickServ dialogs and the about box; the login window for another
+// server and the question a link to another server asks.
 // Usage: velmora_screenshots DIR [--dark]   (run under a display, e.g. Xvfb)
 // --dark shows them in the Fusion style with a dark palette, as under a dark desktop theme.
 #include "channel/channelwindow.h"
@@ -26,10 +27,12 @@
 #include "text/appendformatted.h"
 #include "text/roomformatting.h"
 #include "util/fontsubstitutes.h"
+#include "util/linkopener.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QTest>
@@ -51,6 +54,20 @@ void useDarkTheme(QApplication &app)
 {
     app.setStyle(QStringLiteral("Fusion"));
     app.setPalette(darkPalette());
+}
+// The box a link to another server asks with, over the room window.
+void saveLinkQuestion(QWidget &room, IrcSession &session, const QString &path)
+{
+    LinkOpener opener(session, &room);
+    opener.startInstance = [](const QString &) {};
+    opener.open(QStringLiteral("irc://127.0.0.1:6699/elsewhere"));
+    auto *question = room.findChild<QMessageBox *>(QStringLiteral("linkquestion"));
+    if (!question) {
+        std::fprintf(stderr, "no link question\n");
+        return;
+    }
+    save(*question, path);
+    question->close();
 }
 // The room with two lines that came while the window was inactive, under the marker, and a
 // search for "velmorabot" under way. The window is told of the activation changes directly.
@@ -91,6 +108,9 @@ int main(int argc, char *argv[])
     SessionVariables variables;
     LoginWindow login(variables);
     save(login, out.filePath(QStringLiteral("login.png")));
+    // Started for a server that is not the network's own: the window names it.
+    LoginWindow elsewhere(variables, StartServer{QStringLiteral("127.0.0.1"), 6699, false});
+    save(elsewhere, out.filePath(QStringLiteral("login-other-server.png")));
 
     variables = SessionVariables{QStringLiteral("demo"), QString(), QStringLiteral("#velmora"), 0};
     IrcSession session(variables);
@@ -140,12 +160,20 @@ int main(int argc, char *argv[])
                                         "01\x02"
                                         "demo: the new room is open, come and see");
     session.roomView().highlightLine(session.roomView().lineCount() - 1);
+    // What a hostile sender may put in a line: a direction override, stacked marks and a line
+    // separator stay inside their own line.
+    AppendFormatted(session.roomView(), u"\x02\x03"
+                                        "6 < mallory > \x03"
+                                        "01\x02\u202Eright to left\u202C then "
+                                        "Z\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308"
+                                        "\u0309 marks, one\u2028line");
     session.members().addNames({QStringLiteral("@VelmoraBot"), QStringLiteral("demo"),
                                 QStringLiteral("+ann"), QStringLiteral("bob")});
     session.members().flushPending();
     session.UpdateUserCount();
     room.findChild<ChatView *>(QStringLiteral("datain"))->setSmileyPictures(true);
     save(room, out.filePath(QStringLiteral("room-window.png")));
+    saveLinkQuestion(room, session, out.filePath(QStringLiteral("link-question.png")));
     showFindAndUnread(room, session);
     save(room, out.filePath(QStringLiteral("room-find.png")));
 
