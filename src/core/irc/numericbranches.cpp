@@ -1,5 +1,6 @@
 #include "numericbranches.h"
 
+#include "commands.h"
 #include "ircsession.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
@@ -88,12 +89,12 @@ void NumericBranches::cannotSend(const ParsedLine &)
 void NumericBranches::endOfGreeting(const ParsedLine &)
 {
     m_session.roomView().clear();
-    m_session.SendData(u"JOIN "_qs + m_session.variables().CurrentRoom);
+    m_session.sendOrDrop(commands::join(m_session.variables().CurrentRoom));
 }
 
 void NumericBranches::noGreeting(const ParsedLine &)
 {
-    m_session.SendData(u"JOIN "_qs + m_session.variables().CurrentRoom);
+    m_session.sendOrDrop(commands::join(m_session.variables().CurrentRoom));
 }
 
 void NumericBranches::nickRefused(const QString &problem, SessionPresenter::MessageIcon icon)
