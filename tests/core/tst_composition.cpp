@@ -135,7 +135,7 @@ void TestComposition::cleanup()
 
 QByteArray TestComposition::sentSinceLastCheck()
 {
-    m_session->SendData(QString::fromLatin1(kSentinel.chopped(1)));
+    m_session->sendOrDrop(QString::fromLatin1(kSentinel.chopped(1)));
     QByteArray received = m_server->receivedUntil(kSentinel);
     m_server->clearReceived();
     if (!received.endsWith(kSentinel))

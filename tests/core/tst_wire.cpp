@@ -93,10 +93,10 @@ void TestWire::registration()
 void TestWire::sendDataGuards()
 {
     connectSession();
-    m_session->SendData(u"PRIVMSG #velmora :one\r\nQUIT :smuggled"_qs);
-    m_session->SendData(QStringView(u"PRIVMSG #velmora :two\0QUIT", 26).toString());
-    m_session->SendData(u"PRIVMSG #velmora :three\nQUIT"_qs);
-    m_session->SendData(u"PRIVMSG #velmora :caf\u00e9"_qs);
+    m_session->sendOrDrop(u"PRIVMSG #velmora :one\r\nQUIT :smuggled"_qs);
+    m_session->sendOrDrop(QStringView(u"PRIVMSG #velmora :two\0QUIT", 26).toString());
+    m_session->sendOrDrop(u"PRIVMSG #velmora :three\nQUIT"_qs);
+    m_session->sendOrDrop(u"PRIVMSG #velmora :caf\u00e9"_qs);
     QCOMPARE(m_server->receivedSettled(), QByteArray("PRIVMSG #velmora :one\n"
                                                      "PRIVMSG #velmora :two\n"
                                                      "PRIVMSG #velmora :three\n"
@@ -105,7 +105,7 @@ void TestWire::sendDataGuards()
 
 void TestWire::sendDataWhileClosedIsSilent()
 {
-    m_session->SendData(u"PRIVMSG #velmora :nobody hears"_qs);
+    m_session->sendOrDrop(u"PRIVMSG #velmora :nobody hears"_qs);
     QCOMPARE(m_session->roomView().lineCount(), 0);
     QVERIFY(!m_server->acceptClient(300));
 }
@@ -300,7 +300,7 @@ void TestWire::disconnectSaysGoodbye()
     connectSession();
     m_session->members().add(QStringLiteral("bob"));
     m_session->disconnectFromServer();
-    QCOMPARE(m_server->receivedUntil("\n"), QByteArray("QUIT \x03"
+    QCOMPARE(m_server->receivedUntil("\n"), QByteArray("QUIT :\x03"
                                                        "4Using Velmora Messenger Ver - 1.0\n"));
     QCOMPARE(m_presenter.calls.mid(m_presenter.calls.indexOf(u"commands 1 0"_qs)),
              (QStringList{"commands 1 0", "moderator 0", "await 0"}));

@@ -24,6 +24,7 @@ private slots:
     void init();
     void cleanup();
     void moderation();
+    void freeTextArrivesWhole();
     void privateTalkAndBlocking();
     void nickServThroughTheDialogs();
     void overlongNickIsRefusedAndShown();
@@ -176,7 +177,7 @@ void TestEndToEndCommands::moderation()
 
     // A member listed with a rank sign is named without it.
     QTRY_VERIFY(m_session->members().findExact(rover) >= 0);
-    m_session->SendData(u"MODE "_qs + m_vars.CurrentRoom + u" +o "_qs + rover);
+    m_session->sendOrDrop(u"MODE "_qs + m_vars.CurrentRoom + u" +o "_qs + rover);
     QTRY_VERIFY(m_session->members().findExact(u'@' + rover) >= 0);
     select(u'@' + rover);
     m_window->menus().moderation(Moderation::Voice)->trigger();
@@ -184,6 +185,45 @@ void TestEndToEndCommands::moderation()
     select(u'@' + rover);
     m_window->menus().moderation(Moderation::Kick)->trigger();
     QVERIFY(serverSays(" KICK " + m_vars.CurrentRoom + " " + rover + " :"));
+}
+
+// Reasons of more than one word reach the other side in full: the kicked member reads the whole
+// kick reason, and WHOIS shows the whole away reason, fixed or typed.
+void TestEndToEndCommands::freeTextArrivesWhole()
+{
+    using commands::Moderation;
+    const QString rover = m_rover->nick();
+    select(rover);
+    m_window->menus().moderation(Moderation::KickWithReason)->trigger();
+    answer("kickreason", QStringLiteral("go away"));
+    QVERIFY(m_rover->waitForLine(
+        QRegularExpression(u" KICK "_qs + m_vars.CurrentRoom + u' ' + rover + u" :go away$"_qs),
+        nullptr, 15000));
+    QVERIFY(roomShows(rover + u"\x02 was kicked by \x02"_qs + m_vars.CurrentNick));
+
+    // The program's AWAY and rover's WHOIS travel on two connections: ask until the reply
+    // carries the reason (or the attempts run out).
+    const QString awayReply = u" 301 "_qs + rover + u' ' + m_vars.CurrentNick + u" :"_qs;
+    const QRegularExpression endOfWhois(u" 318 "_qs + rover + u' ' + m_vars.CurrentNick);
+    auto whoisShowsAway = [&](const QString &reason) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            m_rover->clearPending();
+            m_rover->send("WHOIS " + m_vars.CurrentNick.toUtf8());
+            if (!m_rover->waitForLine(endOfWhois, nullptr, 15000))
+                return false;
+            for (const QString &line : m_rover->receivedLines()) {
+                if (line.endsWith(awayReply + reason))
+                    return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    };
+    m_window->menus().away[1]->trigger(); // "&Busy"
+    QVERIFY(whoisShowsAway(u" is Busy"_qs));
+    m_window->menus().awayReason->trigger();
+    answer("awayreason", QStringLiteral("gone fishing"));
+    QVERIFY(whoisShowsAway(u"gone fishing"_qs));
 }
 
 void TestEndToEndCommands::privateTalkAndBlocking()

@@ -160,7 +160,7 @@ void TestEndToEndSession::wrongPasswordAsksAgain()
     QTRY_COMPARE(identificationCalls(), (QStringList{"await 1", "password"}));
     // The password dialog sends the right one: the room unlocks.
     m_presenter.calls.clear();
-    m_session->SendData(u"nickserv identify erin-secret"_qs);
+    m_session->sendOrDrop(u"nickserv identify erin-secret"_qs);
     QVERIFY(roomShows(QStringLiteral("Password accepted - you are now recognized.")));
     QTRY_COMPARE(identificationCalls(u"await 0"_qs), (QStringList{"await 0", "channel"}));
 }

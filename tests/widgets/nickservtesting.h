@@ -159,7 +159,7 @@ struct Fixture
     QByteArray sent()
     {
         const QByteArray marker = "MARK\n";
-        session->SendData(u"MARK");
+        session->sendOrDrop(u"MARK");
         QByteArray bytes = server->receivedUntil(marker);
         server->clearReceived();
         if (!bytes.endsWith(marker))

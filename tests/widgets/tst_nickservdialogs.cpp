@@ -23,6 +23,7 @@ private slots:
     void actions();
     void whileNotConnected_data();
     void whileNotConnected();
+    void registerPasswordWithBlankIsRefused();
     void identifyNickBox_data();
     void identifyNickBox();
     void identifyHandsOverToChangeNick();
@@ -75,6 +76,9 @@ void TestNickServDialogs::actions_data()
     QTest::newRow("identify: nothing before the line break")
         << Kind::Identify << QStringList{"txtpwd=\npw"} << "click cmdok" << QByteArray() << false
         << "alice" << none;
+    QTest::newRow("identify: two-word password")
+        << Kind::Identify << QStringList{"txtpwd=my pw"} << "click cmdok"
+        << QByteArray("nickserv identify :my pw\n") << true << "alice" << none;
     QTest::newRow("identify: Esc") << Kind::Identify << QStringList{"txtpwd=pw"} << "escape txtpwd"
                                    << QByteArray() << true << "alice" << none;
 
@@ -119,7 +123,7 @@ void TestNickServDialogs::actions_data()
                                   << QStringList{"await 0"};
     QTest::newRow("nick: a blank passes unchanged")
         << Kind::ChangeNick << QStringList{"Text1=new name"} << "enter Text1"
-        << QByteArray("nick new name\n") << true << "new name" << QStringList{"await 0"};
+        << QByteArray("nick :new name\n") << true << "new name" << QStringList{"await 0"};
     QTest::newRow("nick: empty") << Kind::ChangeNick << none << "click XPButton1" << QByteArray()
                                  << false << "alice" << none;
     QTest::newRow("nick: pasted line break")
@@ -134,6 +138,9 @@ void TestNickServDialogs::actions_data()
     QTest::newRow("password: Enter")
         << Kind::ChangePassword << QStringList{"Text1=x"} << "enter Text1"
         << QByteArray("nickserv set password x\n") << true << "alice" << none;
+    QTest::newRow("password: two words")
+        << Kind::ChangePassword << QStringList{"Text1=new pw"} << "click XPButton1"
+        << QByteArray("nickserv set password :new pw\n") << true << "alice" << none;
     QTest::newRow("password: empty") << Kind::ChangePassword << none << "click XPButton1"
                                      << QByteArray() << false << "alice" << none;
     QTest::newRow("password: pasted line break")
@@ -210,6 +217,24 @@ void TestNickServDialogs::whileNotConnected()
     QCOMPARE(room.lineText(linesBefore),
              QStringLiteral(" *** Not sent: you are not connected to the server."));
     QCOMPARE(m_nickServ.server->receivedSettled(), QByteArray());
+}
+
+// The password comes before the e-mail, so a blank in it would split it: nothing goes out, the
+// dialog stays and the room view says why.
+void TestNickServDialogs::registerPasswordWithBlankIsRefused()
+{
+    ChatBuffer &room = m_nickServ.session->roomView();
+    const int linesBefore = room.lineCount();
+    QPointer<QDialog> dialog = m_nickServ.open(Kind::Register);
+    fill(dialog, {"pwd=my pw", "rpwd=my pw", "mid=a@b.c", "txtcode={code}"});
+    act(dialog, u"click cmdok"_qs);
+
+    QCOMPARE(m_nickServ.sent(), QByteArray());
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(room.lineCount(), linesBefore + 1);
+    QCOMPARE(room.lineText(linesBefore),
+             QStringLiteral(" *** Not sent: a name or word in it is empty, holds a blank or "
+                            "starts with \":\"."));
 }
 
 void TestNickServDialogs::identifyNickBox_data()

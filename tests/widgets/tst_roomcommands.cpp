@@ -193,12 +193,12 @@ void TestRoomCommands::awayLines_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("Online") << 1 << QByteArray("AWAY \n");
-    QTest::newRow("Busy") << 2 << QByteArray("AWAY  is Busy\n");
-    QTest::newRow("Be right back") << 3 << QByteArray("AWAY  will be right back\n");
-    QTest::newRow("Away") << 4 << QByteArray("AWAY  is Away\n");
-    QTest::newRow("In a Call") << 5 << QByteArray("AWAY  is in a call\n");
-    QTest::newRow("Out to Lunch") << 6 << QByteArray("AWAY  is Out to lunch\n");
+    QTest::newRow("Online") << 1 << QByteArray("AWAY\n");
+    QTest::newRow("Busy") << 2 << QByteArray("AWAY : is Busy\n");
+    QTest::newRow("Be right back") << 3 << QByteArray("AWAY : will be right back\n");
+    QTest::newRow("Away") << 4 << QByteArray("AWAY : is Away\n");
+    QTest::newRow("In a Call") << 5 << QByteArray("AWAY : is in a call\n");
+    QTest::newRow("Out to Lunch") << 6 << QByteArray("AWAY : is Out to lunch\n");
 }
 
 void TestRoomCommands::awayLines()
@@ -226,17 +226,17 @@ void TestRoomCommands::inputBoxes_data()
     const QString kickBox = u"kickreason"_qs, kickTitle = u"kick reason"_qs,
                   kickPrompt = u"Enter the Reason"_qs;
     QTest::newRow("kick reason") << kick << kickBox << kickTitle << kickPrompt << u"go away"_qs
-                                 << true << QByteArray("KICK #velmora rover go away\n");
+                                 << true << QByteArray("KICK #velmora rover :go away\n");
     QTest::newRow("kick reason with colon")
         << kick << kickBox << kickTitle << kickPrompt << u":bye"_qs << true
-        << QByteArray("KICK #velmora rover :bye\n");
+        << QByteArray("KICK #velmora rover ::bye\n");
     QTest::newRow("kick empty") << kick << kickBox << kickTitle << kickPrompt << QString() << true
                                 << QByteArray();
     QTest::newRow("kick cancelled")
         << kick << kickBox << kickTitle << kickPrompt << u"go"_qs << false << QByteArray();
     QTest::newRow("kick line break")
         << kick << kickBox << kickTitle << kickPrompt << u"go\r\nQUIT :owned"_qs << true
-        << QByteArray("KICK #velmora rover go\n");
+        << QByteArray("KICK #velmora rover :go\n");
     QTest::newRow("ban") << ban << u"baninput"_qs << u"Ban"_qs << u"Enter the Nickname to ban"_qs
                          << u"troll!*@*"_qs << true << QByteArray("mode #velmora +b troll!*@*\n");
     QTest::newRow("ban empty") << ban << u"baninput"_qs << u"Ban"_qs
@@ -244,7 +244,7 @@ void TestRoomCommands::inputBoxes_data()
                                << QByteArray();
     QTest::newRow("ban nul") << ban << u"baninput"_qs << u"Ban"_qs
                              << u"Enter the Nickname to ban"_qs << u"troll\0PART #velmora"_qs
-                             << true << QByteArray("mode #velmora +b troll\n");
+                             << true << QByteArray("mode #velmora +b :troll\n");
     QTest::newRow("unban") << unban << u"unbaninput"_qs << u"Unban"_qs
                            << u"Enter the Nickname to unban"_qs << u"troll"_qs << true
                            << QByteArray("mode #velmora -b troll!*@*\n");
@@ -253,13 +253,13 @@ void TestRoomCommands::inputBoxes_data()
         << u"troll"_qs << false << QByteArray();
     QTest::newRow("own reason") << away << u"awayreason"_qs << u"Insert a Reason !"_qs
                                 << u"Enter your Reason:"_qs << u"at lunch"_qs << true
-                                << QByteArray("Away at lunch\n");
+                                << QByteArray("Away :at lunch\n");
     QTest::newRow("own reason empty")
         << away << u"awayreason"_qs << u"Insert a Reason !"_qs << u"Enter your Reason:"_qs
         << QString() << true << QByteArray();
     QTest::newRow("own reason line break")
         << away << u"awayreason"_qs << u"Insert a Reason !"_qs << u"Enter your Reason:"_qs
-        << u"out\nPRIVMSG #velmora :x"_qs << true << QByteArray("Away out\n");
+        << u"out\nPRIVMSG #velmora :x"_qs << true << QByteArray("Away :out\n");
 }
 
 void TestRoomCommands::inputBoxes()

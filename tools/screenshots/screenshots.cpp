@@ -197,8 +197,9 @@ int main(int argc, char *argv[])
     save(blocked, out.filePath(QStringLiteral("blocked-nicks.png")));
 
     IdentifyDialog identify(session);
+    identify.setNick(session.variables().CurrentNick);
     save(identify, out.filePath(QStringLiteral("identify.png")));
-    RegisterDialog registration(session);
+    RegisterDialog registration(session, session.variables());
     save(registration, out.filePath(QStringLiteral("register.png")));
     ChangeNickDialog changeNick(session);
     save(changeNick, out.filePath(QStringLiteral("change-nick.png")));

@@ -1,5 +1,7 @@
 #include "capnegotiation.h"
 
+#include "outgoingline.h"
+
 namespace {
 
 bool sameWord(QStringView a, QStringView b)
@@ -46,7 +48,7 @@ void CapNegotiation::start(const QString &nick, const QString &password)
     m_nick = nick;
     m_password = password;
     m_timer.start(m_timeout);
-    emit lineToSend(QStringLiteral("CAP LS 302"));
+    emit lineToSend(irc::line(u"CAP", {u"LS", u"302"}));
 }
 
 void CapNegotiation::stop()
@@ -95,7 +97,7 @@ void CapNegotiation::capReply(const IrcMessage &line)
             return;
         }
         m_state = State::AwaitingChallenge;
-        emit lineToSend(QStringLiteral("AUTHENTICATE PLAIN"));
+        emit lineToSend(irc::line(u"AUTHENTICATE", {u"PLAIN"}));
     } else if (sameWord(subcommand, u"NAK") && m_state == State::AwaitingAck) {
         finish(Outcome::Refused, true);
     }
@@ -115,7 +117,7 @@ void CapNegotiation::listReply(const IrcMessage &line)
         return;
     }
     m_state = State::AwaitingAck;
-    emit lineToSend(QStringLiteral("CAP REQ :sasl"));
+    emit lineToSend(irc::lineWithTrailing(u"CAP", {u"REQ"}, u"sasl"));
 }
 
 void CapNegotiation::challenge(const IrcMessage &line)
@@ -128,7 +130,7 @@ void CapNegotiation::challenge(const IrcMessage &line)
     }
     // A challenge PLAIN does not have, or one that was not asked for: give up on SASL.
     if (m_state == State::AwaitingChallenge || m_state == State::AwaitingVerdict) {
-        emit lineToSend(QStringLiteral("AUTHENTICATE *"));
+        emit lineToSend(irc::line(u"AUTHENTICATE", {u"*"}));
         finish(Outcome::Refused, true);
     }
 }
@@ -166,7 +168,7 @@ void CapNegotiation::finish(Outcome outcome, bool releaseRegistration)
 {
     stop();
     if (releaseRegistration)
-        emit lineToSend(QStringLiteral("CAP END"));
+        emit lineToSend(irc::line(u"CAP", {u"END"}));
     emit finished(outcome);
 }
 
@@ -176,8 +178,8 @@ QStringList CapNegotiation::plainResponse(const QString &nick, const QString &pa
     const QByteArray encoded = credentials.toBase64();
     QStringList lines;
     for (qsizetype at = 0; at < encoded.size(); at += ChunkBytes)
-        lines << u"AUTHENTICATE "_qs + QString::fromLatin1(encoded.mid(at, ChunkBytes));
+        lines << irc::line(u"AUTHENTICATE", {QString::fromLatin1(encoded.mid(at, ChunkBytes))});
     if (encoded.size() % ChunkBytes == 0)
-        lines << QStringLiteral("AUTHENTICATE +");
+        lines << irc::line(u"AUTHENTICATE", {u"+"});
     return lines;
 }

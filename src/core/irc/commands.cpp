@@ -1,7 +1,9 @@
 #include "commands.h"
 
+#include "outgoingline.h"
 #include "session/ranksigns.h"
 #include "text/blanks.h"
+#include "text/ircstyle.h"
 
 namespace commands {
 
@@ -14,13 +16,13 @@ QString moderate(Moderation task, const QString &room, const QString &member, co
     case Moderation::KickWithReason:
         return kick(room, nick, reason);
     case Moderation::Voice:
-        return u"MODE "_qs + room + u" +v "_qs + nick;
+        return irc::line(u"MODE", {room, u"+v", nick});
     case Moderation::Devoice:
-        return u"MODE "_qs + room + u" -v "_qs + nick;
+        return irc::line(u"MODE", {room, u"-v", nick});
     case Moderation::Ban:
-        return u"mode "_qs + room + u" +b "_qs + banMask(member);
+        return irc::line(u"mode", {room, u"+b", banMask(member)});
     case Moderation::Unban:
-        return u"mode "_qs + room + u" -b "_qs + banMask(member);
+        return irc::line(u"mode", {room, u"-b", banMask(member)});
     }
     return {};
 }
@@ -36,15 +38,14 @@ QString banMask(const QString &typed)
 
 QString kick(const QString &room, const QString &nick, const QString &reason)
 {
-    QString line = u"KICK "_qs + room + u' ' + nick;
-    if (!reason.isEmpty())
-        line += u' ' + reason;
-    return line;
+    if (reason.isEmpty())
+        return irc::line(u"KICK", {room, nick});
+    return irc::line(u"KICK", {room, nick, reason});
 }
 
 QString whois(const QString &entry)
 {
-    return u"WHOIS "_qs + trimmedBlanks(ranksigns::withoutSign(trimmedBlanks(entry)));
+    return irc::line(u"WHOIS", {trimmedBlanks(ranksigns::withoutSign(trimmedBlanks(entry)))});
 }
 
 QString awayReason(int index)
@@ -64,52 +65,66 @@ QString awayReason(int index)
 
 QString away(int index)
 {
-    return u"AWAY "_qs + awayReason(index);
+    const QString reason = awayReason(index);
+    // Without a reason the server takes the user back from being away.
+    if (reason.isEmpty())
+        return irc::line(u"AWAY");
+    return irc::line(u"AWAY", {reason});
 }
 
 QString awayWithReason(const QString &reason)
 {
-    return u"Away "_qs + reason;
+    return irc::line(u"Away", {reason});
 }
 
 QString names(const QString &room)
 {
-    return u"NAMES "_qs + room;
+    return irc::line(u"NAMES", {room});
 }
 
 QString topic(const QString &room)
 {
-    return u"TOPIC "_qs + room;
+    return irc::line(u"TOPIC", {room});
 }
 
 QString join(const QString &room)
 {
-    return u"JOIN "_qs + room;
+    return irc::line(u"JOIN", {room});
+}
+
+QString roomModes(const QString &room)
+{
+    return irc::line(u"MODE", {room});
+}
+
+QString quit()
+{
+    return irc::line(u"QUIT", {ircstyle::colour(4) + u"Using Velmora Messenger Ver - 1.0"_qs});
 }
 
 QString identify(const QString &password)
 {
-    return u"nickserv identify "_qs + password;
+    return irc::line(u"nickserv", {u"identify", password});
 }
 
 QString registerNick(const QString &password, const QString &email)
 {
-    return u"nickserv register "_qs + password + u' ' + email;
+    return irc::line(u"nickserv", {u"register", password, email});
 }
 
 QString dropNick(const QString &nick)
 {
-    return u"nickserv drop "_qs + nick;
+    return irc::line(u"nickserv", {u"drop", nick});
 }
 
 QString changePassword(const QString &password)
 {
-    return u"nickserv set password "_qs + password;
+    return irc::line(u"nickserv", {u"set", u"password", password});
 }
 
 QString changeNick(const QString &nick)
 {
-    return u"nick "_qs + nick;
+    return irc::line(u"nick", {nick});
 }
 
 } // namespace commands

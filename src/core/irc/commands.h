@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringView>
 
-// Every protocol line the windows and dialogs send, built from what the user chose. Nothing here
-// sends or touches a widget: a caller hands the line to LineSender or IrcSession::SendData, which
-// end it at the first CR, LF or NUL. Member-list entries may carry a rank sign ("~", "&", "@",
-// "%", "+"); every member command drops it, as the server knows the nick only.
+// Every protocol line the windows and dialogs send, built from what the user chose through
+// irc::line, so free text such as a kick reason goes out whole. Nothing here sends or touches a
+// widget: a caller hands the line to IrcSession::sendOrRefuse or sendOrDrop, which end it at the
+// first CR, LF or NUL and send no line that could not be built (empty). Member-list entries may
+// carry a rank sign ("~", "&", "@", "%", "+"); every member command drops it, as the server
+// knows the nick only.
 namespace commands {
 
 // The moderator tasks in the order of their menu items "mnukick0" to "mnukick5".
@@ -27,14 +29,15 @@ QString moderate(Moderation task, const QString &room, const QString &member,
 // The ban mask for what the user typed: a bare nick becomes "nick!*@*", the form servers store
 // and lift bans by; a text with "!" or "@" is already a mask and is kept as typed.
 QString banMask(const QString &typed);
-// "KICK room nick", with " reason" after it when reason is not empty.
+// "KICK room nick", with the reason after it when reason is not empty.
 QString kick(const QString &room, const QString &nick, const QString &reason = {});
 
 QString whois(const QString &entry);
 
-// The away reasons of "&Online" to "Out to &Lunch" (index 1 to 6), as sent after "AWAY ";
+// The away reasons of "&Online" to "Out to &Lunch" (index 1 to 6), as sent with "AWAY";
 // empty for Online and for an index outside 1 to 6.
 QString awayReason(int index);
+// "AWAY" with the reason; without one (Online) the user is back.
 QString away(int index);
 // The user's own away reason.
 QString awayWithReason(const QString &reason);
@@ -43,6 +46,10 @@ QString awayWithReason(const QString &reason);
 QString names(const QString &room);
 QString topic(const QString &room);
 QString join(const QString &room);
+// The room's modes, asked for on joining it.
+QString roomModes(const QString &room);
+// The goodbye of "&Disconnect".
+QString quit();
 
 // NickServ and the nickname.
 QString identify(const QString &password);

@@ -1,5 +1,7 @@
 #include "composition.h"
 
+#include "outgoingline.h"
+
 #include "session/ranksigns.h"
 #include "session/sessionvariables.h"
 #include "text/blanks.h"
@@ -14,13 +16,18 @@ using namespace ircstyle;
 
 namespace {
 
-const QString kPrivmsg = QStringLiteral("PRIVMSG ");
 const QString kAction = ctcp + u"ACTION"_qs;
 
 // The chosen colour; the blank keeps a leading digit of the text out of the colour number.
 QString colourPrefix(const RoomFormatting &formatting)
 {
     return FormatCode::Colour + formatting.colourIndex() + u' ';
+}
+
+// A message to target, its text after ":" whatever it holds.
+QString privmsg(const QString &target, const QString &text)
+{
+    return irc::lineWithTrailing(u"PRIVMSG", {target}, text);
 }
 
 // The own name in bold dark blue, up to the closing ">" (without it).
@@ -36,7 +43,7 @@ Composition rainbowMessage(QStringView text, const QString &target,
 {
     const QString styled =
         formatting.boldPrefix() + formatting.underlinePrefix() + rainbowText(text, start);
-    return {ownName(nick) + u" > "_qs + bold + styled, kPrivmsg + target + u" :"_qs + styled, {}};
+    return {ownName(nick) + u" > "_qs + bold + styled, privmsg(target, styled), {}};
 }
 
 } // namespace
@@ -69,11 +76,11 @@ Composition composeRoomMessage(QStringView input, const RoomFormatting &formatti
         const QString styled =
             colourPrefix(formatting) + formatting.boldPrefix() + formatting.underlinePrefix();
         out.echo = ownName(session.CurrentNick) + u" > "_qs + bold + styled + text;
-        out.line = kPrivmsg + session.CurrentRoom + u" :"_qs + styled + text;
+        out.line = privmsg(session.CurrentRoom, styled + text);
     }
     // Commands for the room's robots go out plain; the echo still shows the user's styles.
     if (trimmed.startsWith(u'!'))
-        out.line = kPrivmsg + session.CurrentRoom + u" :"_qs + text;
+        out.line = privmsg(session.CurrentRoom, text);
     return out;
 }
 
@@ -97,7 +104,7 @@ Composition composeSayAction(SayAction action, QStringView selectedEntry,
         break;
     }
     return {colour(6) + u" * "_qs + session.CurrentNick + deed,
-            kPrivmsg + session.CurrentRoom + u" :"_qs + kAction + deed + ctcp,
+            privmsg(session.CurrentRoom, kAction + deed + ctcp),
             {}};
 }
 
@@ -107,7 +114,7 @@ Composition composeAct(QStringView text, const SessionVariables &session)
     if (act.isEmpty())
         return {};
     return {colour(6) + u" * "_qs + session.CurrentNick + colour(4) + u' ' + act,
-            kPrivmsg + session.CurrentRoom + u" :"_qs + kAction + u' ' + act + ctcp,
+            privmsg(session.CurrentRoom, kAction + u' ' + act + ctcp),
             {}};
 }
 
@@ -123,8 +130,8 @@ Composition composePrivateMessage(QStringView input, const QString &partner,
     // The private echo has always put underline before bold; both orders render the same.
     return {ownName(ownNick) + u" >"_qs + bold + colourPrefix(formatting) +
                 formatting.underlinePrefix() + formatting.boldPrefix() + text,
-            kPrivmsg + partner + u" :"_qs + colourPrefix(formatting) + formatting.boldPrefix() +
-                formatting.underlinePrefix() + text,
+            privmsg(partner, colourPrefix(formatting) + formatting.boldPrefix() +
+                                 formatting.underlinePrefix() + text),
             {}};
 }
 

@@ -1,6 +1,8 @@
 #include "ircsession.h"
 
+#include "commands.h"
 #include "interpreter.h"
+#include "outgoingline.h"
 #include "platform/conversationlogs.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
@@ -10,8 +12,6 @@ using namespace ircstyle;
 
 namespace {
 SessionPresenter g_silentPresenter;
-
-const QString kQuitLine = u"QUIT "_qs + colour(4) + u"Using Velmora Messenger Ver - 1.0"_qs;
 } // namespace
 
 IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
@@ -31,12 +31,12 @@ IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
             &IrcSession::secureSetupFailed);
     connect(&m_connection, &ServerConnection::attemptTimedOut, this, &IrcSession::attemptTimedOut);
     connect(&m_keepAlive, &KeepAlive::pingDue, this,
-            [this] { SendData(QString(u"PING :"_qs + m_host)); });
+            [this] { sendOrDrop(irc::lineWithTrailing(u"PING", {}, m_host)); });
     connect(&m_keepAlive, &KeepAlive::connectionLost, this, &IrcSession::noAnswerFromServer);
     connect(&m_reconnector, &Reconnector::retryScheduled, this, &IrcSession::retryScheduled);
     connect(&m_reconnector, &Reconnector::retryDue, this, &IrcSession::retryNow);
     connect(&m_capNegotiation, &CapNegotiation::lineToSend, this,
-            [this](const QString &line) { SendData(line); });
+            [this](const QString &line) { sendOrDrop(line); });
     connect(&m_capNegotiation, &CapNegotiation::finished, this,
             &IrcSession::capNegotiationFinished);
     useCaseMapping();
@@ -90,10 +90,11 @@ void IrcSession::registerUser()
     // follows at once, so a server that knows no CAP is not kept waiting.
     if (!m_variables.CurrentPassword.isEmpty())
         m_capNegotiation.start(m_variables.CurrentNick, m_variables.CurrentPassword);
-    SendData(QString(u"NICK "_qs + m_variables.CurrentNick));
-    const QString user =
-        u"USER "_qs + m_connection.localIdentifier() + u" local irc :"_qs + RealName + u"\r\n"_qs;
-    m_connection.writeRaw(user.toUtf8());
+    sendOrDrop(irc::line(u"NICK", {m_variables.CurrentNick}));
+    const QString user = irc::lineWithTrailing(
+        u"USER", {m_connection.localIdentifier(), u"local", u"irc"}, RealName);
+    if (!user.isEmpty())
+        m_connection.sendLine(user, ServerConnection::LineEnd::CrLf);
     m_connected = true;
     m_keepAlive.start();
     m_presenter->setConnectionCommands(false, true);
@@ -125,16 +126,22 @@ void IrcSession::useCaseMapping()
     m_nickCompletion.setCaseMapping(mapping);
 }
 
-void IrcSession::SendData(QStringView line)
+void IrcSession::sendOrDrop(QStringView line)
 {
-    m_connection.sendLine(line);
+    if (!line.isEmpty())
+        m_connection.sendLine(line);
 }
 
-bool IrcSession::sendLine(QStringView line)
+bool IrcSession::sendOrRefuse(QStringView line)
 {
     if (!readyToSend(m_roomView))
         return false;
-    SendData(line);
+    if (line.isEmpty()) {
+        AppendFormatted(m_roomView, colour(4) + u" *** Not sent: a name or word in it is empty, "_qs
+                                                u"holds a blank or starts with \":\"."_qs);
+        return false;
+    }
+    m_connection.sendLine(line);
     return true;
 }
 
@@ -261,7 +268,7 @@ void IrcSession::disconnectFromServer()
         showReconnectStopped();
     // Between retries, or while one is under way, there is no session to say goodbye to.
     if (m_connected)
-        SendData(kQuitLine);
+        sendOrDrop(commands::quit());
     else
         m_connection.close();
     markDisconnected();

@@ -84,11 +84,13 @@ public:
 
     // Shows the greeting lines and opens the connection.
     void ConnectToServer();
-    // Sends one protocol line; dropped silently while the connection is closed.
-    void SendData(QStringView line);
-    // The same, for dialogs that know the session only as a LineSender.
-    // Refused, with the line in the room view that says so, while not connected.
-    bool sendLine(QStringView line) override;
+    // Sends one protocol line for the program's own needs (answers to the server, the
+    // registration, the goodbye); dropped silently while the connection is closed, and an empty
+    // line (one that could not be built) is never sent.
+    void sendOrDrop(QStringView line);
+    // Sends what the user asked for; refused, with a line in the room view that says why, while
+    // not connected or when the line could not be built (empty).
+    bool sendOrRefuse(QStringView line) override;
     // Handles one received line.
     void interpret(QString line);
     // The "&Disconnect" command: says goodbye and lets the server close the connection.

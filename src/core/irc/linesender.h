@@ -9,6 +9,7 @@ class LineSender
 public:
     virtual ~LineSender() = default;
     // Sends one protocol line; it ends at its first CR, LF or NUL. False when nothing went out
-    // because the program is not connected (the sender has said so where the user sees it).
-    virtual bool sendLine(QStringView line) = 0;
+    // because the program is not connected or the line is empty (one that could not be built);
+    // the sender has said so where the user sees it.
+    virtual bool sendOrRefuse(QStringView line) = 0;
 };

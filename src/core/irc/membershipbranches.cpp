@@ -2,6 +2,7 @@
 
 #include "text/blanks.h"
 
+#include "commands.h"
 #include "ircsession.h"
 #include "session/ranksigns.h"
 #include "sessionpresenter.h"
@@ -68,7 +69,7 @@ void MembershipBranches::join(const IrcMessage &line)
         return;
     }
     vars.CurrentRoom = line.param(0);
-    m_session.SendData(u"MODE "_qs + vars.CurrentRoom);
+    m_session.sendOrDrop(commands::roomModes(vars.CurrentRoom));
     m_session.roomView().clear();
     AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** You"_qs + bold +
                                               u" have joined "_qs + bold + vars.CurrentRoom);

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "ircsession.h"
+#include "outgoingline.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
@@ -70,7 +71,7 @@ QString saidBy(const QString &shownSender, const QString &text)
 
 void MessageBranches::ping(const IrcMessage &line)
 {
-    m_session.SendData(u"PONG :"_qs + line.param(0));
+    m_session.sendOrDrop(irc::lineWithTrailing(u"PONG", {}, line.param(0)));
 }
 
 void MessageBranches::notice(const IrcMessage &line)
@@ -99,7 +100,7 @@ void MessageBranches::identifyFlow(const QString &all)
     if (all.right(31) == kChooseAnotherNick) {
         if (!vars.CurrentPassword.isEmpty()) {
             // The login password identifies once per session.
-            m_session.SendData(commands::identify(vars.CurrentPassword));
+            m_session.sendOrDrop(commands::identify(vars.CurrentPassword));
             vars.CurrentPassword.clear();
             return;
         }
@@ -152,7 +153,7 @@ void MessageBranches::answerCtcp(const QString &text, const QString &sender)
     else
         return;
     if (m_session.ctcpReplyLimiter().allow())
-        m_session.SendData(u"Notice "_qs + sender + u" :"_qs + ctcp + answer);
+        m_session.sendOrDrop(irc::lineWithTrailing(u"Notice", {sender}, ctcp + answer));
 }
 
 void MessageBranches::roomMessage(const QString &text, const QString &sender)

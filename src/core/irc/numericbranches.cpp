@@ -1,5 +1,6 @@
 #include "numericbranches.h"
 
+#include "commands.h"
 #include "ircsession.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
@@ -87,12 +88,12 @@ void NumericBranches::cannotSend(const IrcMessage &)
 void NumericBranches::endOfGreeting(const IrcMessage &)
 {
     m_session.roomView().clear();
-    m_session.SendData(u"JOIN "_qs + m_session.variables().CurrentRoom);
+    m_session.sendOrDrop(commands::join(m_session.variables().CurrentRoom));
 }
 
 void NumericBranches::noGreeting(const IrcMessage &)
 {
-    m_session.SendData(u"JOIN "_qs + m_session.variables().CurrentRoom);
+    m_session.sendOrDrop(commands::join(m_session.variables().CurrentRoom));
 }
 
 void NumericBranches::nickRefused(const QString &problem, SessionPresenter::MessageIcon icon)

@@ -27,9 +27,9 @@ QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
         composeSayAction(SayAction(index), selectedEntry, m_session.variables());
     if (!action.error.isEmpty())
         return action.error;
-    if (!m_session.readyToSend(m_session.roomView()))
+    if (action.line.isEmpty() || !m_session.readyToSend(m_session.roomView()))
         return {};
-    m_session.SendData(action.line);
+    m_session.sendOrDrop(action.line);
     AppendFormatted(m_session.roomView(), action.echo);
     return {};
 }
@@ -64,6 +64,6 @@ bool RoomComposer::echoThenSend(ChatBuffer &view, const Composition &composition
     if (composition.line.isEmpty() || !m_session.readyToSend(view))
         return false;
     AppendFormatted(view, composition.echo);
-    m_session.SendData(composition.line);
+    m_session.sendOrDrop(composition.line);
     return true;
 }

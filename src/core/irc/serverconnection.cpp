@@ -116,19 +116,13 @@ void ServerConnection::socketError(QAbstractSocket::SocketError error)
         emit failed();
 }
 
-void ServerConnection::sendLine(QStringView line)
+void ServerConnection::sendLine(QStringView line, LineEnd end)
 {
     if (isClosed())
         return;
     QByteArray bytes = firstLine(line).toUtf8();
-    bytes.append('\n');
+    bytes.append(end == LineEnd::CrLf ? "\r\n" : "\n");
     queue(bytes);
-}
-
-void ServerConnection::writeRaw(const QByteArray &bytes)
-{
-    if (!isClosed())
-        queue(bytes);
 }
 
 void ServerConnection::queue(const QByteArray &bytes)

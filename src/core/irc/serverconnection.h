@@ -51,14 +51,18 @@ public:
     // How long an attempt may take from open() until the connection is ready.
     void setAttemptTimeout(std::chrono::milliseconds timeout);
 
-    // Writes line + LF. Dropped silently while closed. The line ends at the first CR, LF or NUL
-    // it contains, so no text can put a second command on the wire. A line that would take the
-    // queue past MaxQueuedBytes is not written: the connection is closed and
+    // How a written line ends: LF, or CR LF for the registration line, which has always ended so.
+    enum class LineEnd
+    {
+        Lf,
+        CrLf
+    };
+
+    // Writes line and its end. Dropped silently while closed. The line ends at the first CR, LF
+    // or NUL it contains, so no text can put a second command on the wire. A line that would
+    // take the queue past MaxQueuedBytes is not written: the connection is closed and
     // sendQueueOverflowed() emitted.
-    void sendLine(QStringView line);
-    // Writes bytes exactly as given (the registration line that ends in CR LF), under the same
-    // cap.
-    void writeRaw(const QByteArray &bytes);
+    void sendLine(QStringView line, LineEnd end = LineEnd::Lf);
 
     // How the local machine names itself on this connection, for the registration user field.
     QString localIdentifier() const;

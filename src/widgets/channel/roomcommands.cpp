@@ -59,10 +59,11 @@ QString RoomCommands::room() const
 
 void RoomCommands::send(const QStringList &lines)
 {
-    if (!m_session.readyToSend(m_session.roomView()))
-        return;
-    for (const QString &line : lines)
-        m_session.SendData(line);
+    // The first refusal has said why; the lines after it would only repeat it.
+    for (const QString &line : lines) {
+        if (!m_session.sendOrRefuse(line))
+            return;
+    }
 }
 
 void RoomCommands::inform(const QString &name, const QString &title, const QString &text)

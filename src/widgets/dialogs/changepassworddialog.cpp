@@ -14,7 +14,7 @@ ChangePasswordDialog::ChangePasswordDialog(LineSender &server, QWidget *parent)
                         QStringLiteral("Change Nickname Password"));
     buildChangeForm(this, QStringLiteral("Enter Your New Password"),
                     [this](const QString &password) {
-                        return m_server.sendLine(commands::changePassword(password));
+                        return m_server.sendOrRefuse(commands::changePassword(password));
                     });
     auto *resultsLabel =
         new QLabel(QStringLiteral("Notice : View the results on the main text box."), this);

@@ -2,7 +2,7 @@
 
 #include "controls/sablecoolbutton.h"
 #include "irc/commands.h"
-#include "irc/ircsession.h"
+#include "irc/linesender.h"
 #include "nickservdialogs.h"
 #include "util/passwordbox.h"
 
@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-IdentifyDialog::IdentifyDialog(IrcSession &session, QWidget *parent)
-    : QDialog(parent), m_session(session)
+IdentifyDialog::IdentifyDialog(LineSender &server, QWidget *parent)
+    : QDialog(parent), m_server(server)
 {
     setUpNickServDialog(this, QStringLiteral("frmpassword"),
                         QStringLiteral(" Password Authorization"));
@@ -24,7 +24,7 @@ IdentifyDialog::IdentifyDialog(IrcSession &session, QWidget *parent)
 
     auto *nickLabel = new QLabel(QStringLiteral("Nickname :  "), this);
     nickLabel->setObjectName(QStringLiteral("lblusr"));
-    m_nickBox = new QLineEdit(session.variables().CurrentNick, this);
+    m_nickBox = new QLineEdit(this);
     m_nickBox->setObjectName(QStringLiteral("txtnick"));
     m_nickBox->setReadOnly(true);
 
@@ -70,7 +70,7 @@ void IdentifyDialog::setNoticeVisible(bool visible)
 void IdentifyDialog::identify()
 {
     submitAndClose(this, m_passwordBox, [this](const QString &password) {
-        return m_session.sendLine(commands::identify(password));
+        return m_server.sendOrRefuse(commands::identify(password));
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class IrcSession;
+class LineSender;
 class QLabel;
 class QLineEdit;
 
@@ -12,8 +12,9 @@ class IdentifyDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit IdentifyDialog(IrcSession &session, QWidget *parent = nullptr);
+    explicit IdentifyDialog(LineSender &server, QWidget *parent = nullptr);
 
+    // The nickname the password is for, shown read-only.
     void setNick(const QString &nick);
     // The "This nickname is registered" notice.
     void setNoticeVisible(bool visible);
@@ -26,7 +27,7 @@ private:
     void identify();
     void changeNick();
 
-    IrcSession &m_session;
+    LineSender &m_server;
     QLabel *m_noticeLabel;
     QLineEdit *m_nickBox;
     QLineEdit *m_passwordBox;

@@ -77,17 +77,18 @@ NickServDialogs::~NickServDialogs()
     delete m_changePassword.data();
 }
 
-template<typename Dialog> Dialog *NickServDialogs::load(QPointer<Dialog> &dialog)
+template<typename Dialog, typename... Sources>
+Dialog *NickServDialogs::load(QPointer<Dialog> &dialog, Sources &...sources)
 {
     if (!dialog)
-        dialog = new Dialog(m_session, m_dialogParent);
+        dialog = new Dialog(sources..., m_dialogParent);
     return dialog;
 }
 
 void NickServDialogs::showIdentify(const QString &nick, bool withNotice)
 {
     const bool loaded = m_identify;
-    IdentifyDialog *dialog = load(m_identify);
+    IdentifyDialog *dialog = load(m_identify, m_session);
     if (!loaded) {
         connect(dialog, &IdentifyDialog::changeNickRequested, this,
                 &NickServDialogs::showChangeNick);
@@ -101,17 +102,17 @@ void NickServDialogs::showIdentify(const QString &nick, bool withNotice)
 
 void NickServDialogs::showRegister(RegisterDialog::Mode mode)
 {
-    RegisterDialog *dialog = load(m_register);
+    RegisterDialog *dialog = load(m_register, m_session, m_session.variables());
     dialog->setMode(mode);
     present(dialog);
 }
 
 void NickServDialogs::showChangeNick()
 {
-    present(load(m_changeNick));
+    present(load(m_changeNick, m_session));
 }
 
 void NickServDialogs::showChangePassword()
 {
-    present(load(m_changePassword));
+    present(load(m_changePassword, m_session));
 }

@@ -65,7 +65,8 @@ signals:
     void showChannelRequested();
 
 private:
-    template<typename Dialog> Dialog *load(QPointer<Dialog> &dialog);
+    template<typename Dialog, typename... Sources>
+    Dialog *load(QPointer<Dialog> &dialog, Sources &...sources);
 
     IrcSession &m_session;
     QPointer<QWidget> m_dialogParent;

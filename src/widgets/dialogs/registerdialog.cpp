@@ -2,8 +2,9 @@
 
 #include "controls/xpbutton.h"
 #include "irc/commands.h"
-#include "irc/ircsession.h"
+#include "irc/linesender.h"
 #include "nickservdialogs.h"
+#include "session/sessionvariables.h"
 #include "util/messageboxes.h"
 #include "util/passwordbox.h"
 
@@ -42,8 +43,8 @@ XPButton *namedButton(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-RegisterDialog::RegisterDialog(IrcSession &session, QWidget *parent)
-    : QDialog(parent), m_session(session)
+RegisterDialog::RegisterDialog(LineSender &server, const SessionVariables &session, QWidget *parent)
+    : QDialog(parent), m_server(server), m_session(session)
 {
     setUpNickServDialog(this, QStringLiteral("registerr"),
                         QStringLiteral("Please fill the informations."));
@@ -99,7 +100,7 @@ RegisterDialog::RegisterDialog(IrcSession &session, QWidget *parent)
     connect(cancelButton, &XPButton::clicked, this, &QDialog::close);
 
     newCode();
-    m_nickBox->setText(session.variables().CurrentNick);
+    m_nickBox->setText(session.CurrentNick);
 }
 
 void RegisterDialog::setMode(Mode mode)
@@ -118,7 +119,7 @@ void RegisterDialog::setMode(Mode mode)
 void RegisterDialog::showEvent(QShowEvent *event)
 {
     // The nick may have changed while the dialog stayed open; show the one the server will act on.
-    m_nickBox->setText(m_session.variables().CurrentNick);
+    m_nickBox->setText(m_session.CurrentNick);
     QDialog::showEvent(event);
 }
 
@@ -136,7 +137,7 @@ void RegisterDialog::registerNickname()
     const QString email = sendableText(m_emailBox);
     if (password.isEmpty() || email.isEmpty())
         return;
-    if (m_session.sendLine(commands::registerNick(password, email)))
+    if (m_server.sendOrRefuse(commands::registerNick(password, email)))
         close();
 }
 
@@ -144,7 +145,7 @@ void RegisterDialog::dropNickname()
 {
     if (!acceptCode(QStringLiteral("Please type the code Correctly First.")))
         return;
-    if (m_session.sendLine(commands::dropNick(m_session.variables().CurrentNick)))
+    if (m_server.sendOrRefuse(commands::dropNick(m_session.CurrentNick)))
         close();
 }
 

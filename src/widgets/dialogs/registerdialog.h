@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-class IrcSession;
+class LineSender;
+struct SessionVariables;
 class QLabel;
 class QLineEdit;
 class XPButton;
@@ -20,7 +21,8 @@ public:
         Drop
     };
 
-    explicit RegisterDialog(IrcSession &session, QWidget *parent = nullptr);
+    // The nickname registered or dropped is session's current nick.
+    RegisterDialog(LineSender &server, const SessionVariables &session, QWidget *parent = nullptr);
 
     // Enables the controls of one action and disables those of the other.
     void setMode(Mode mode);
@@ -35,7 +37,8 @@ private:
     void showError(const QString &text);
     void newCode();
 
-    IrcSession &m_session;
+    LineSender &m_server;
+    const SessionVariables &m_session;
     QLineEdit *m_nickBox;
     QLineEdit *m_passwordBox;
     QLineEdit *m_retypeBox;

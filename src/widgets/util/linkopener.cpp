@@ -30,7 +30,7 @@ void LinkOpener::open(const QString &address)
         openInBrowser(target.url);
         break;
     case LinkTarget::Action::JoinRoom:
-        m_session.SendData(commands::join(target.room));
+        m_session.sendOrDrop(commands::join(target.room));
         break;
     case LinkTarget::Action::StartInstance:
         startInstance(target.url.toString(QUrl::FullyEncoded));
