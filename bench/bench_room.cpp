@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     session.setServer(options.host, options.port);
     ChannelWindow window(session);
     window.show();
-    session.ConnectToServer();
+    session.connectToServer();
     const int code = QApplication::exec();
 
     const QString out = qEnvironmentVariable("BENCH_MEMBERS_OUT");

@@ -126,7 +126,7 @@ int main(int argc, char **argv)
     QRandomGenerator random(15);
     ChatBuffer buffer;
     for (int i = 0; i < lines; ++i)
-        AppendFormatted(buffer, roomLine(random));
+        appendFormatted(buffer, roomLine(random));
 
     ChatLineStyle style;
     style.viewFont = QApplication::font();

@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     {
         ChatBuffer buffer;
         for (int i = 0; i < kLines; ++i)
-            AppendFormatted(buffer, roomLine(i));
+            appendFormatted(buffer, roomLine(i));
         std::printf("%d lines, median of %d runs\n", kLines, kRuns);
         std::printf("matching case:  %.1f ms\n",
                     medianMs(buffer, ChatSearch(QStringLiteral("nowhere"), Qt::CaseSensitive)));

@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kLines; ++i) {
-        AppendFormatted(buffer, lines[size_t(i % kDistinctLines)]);
+        appendFormatted(buffer, lines[size_t(i % kDistinctLines)]);
         if ((i + 1) % kPaintEvery == 0)
             QApplication::processEvents();
     }

@@ -14,9 +14,8 @@ Application::Application(const LaunchOptions &options, QObject *parent)
     if (!options.pagesBase.isEmpty())
         LinkPages::setBase(QUrl(options.pagesBase));
     // A direct sign-in sets the session variables here; otherwise the login window does.
-    m_variables.CurrentNick = options.nick;
-    m_variables.CurrentPassword = options.password;
-    m_variables.CurrentRoom = options.room.isEmpty() ? NetworkDefaults::Room : options.room;
+    m_variables.signIn(options.nick, options.password,
+                       options.room.isEmpty() ? NetworkDefaults::Room : options.room);
     m_session.setServer(options.host, options.port);
     m_session.setTls(options.tls);
     m_session.connection().setExtraAuthorities(options.extraAuthorities);
@@ -98,8 +97,8 @@ void Application::openChannel()
     m_channel = std::make_unique<ChannelWindow>(m_session, &m_tray);
     connect(m_channel.get(), &ChannelWindow::exitRequested, this, &Application::exitProgram);
     m_channel->show();
-    m_tray.AddChatTrayIcon();
-    m_session.ConnectToServer();
+    m_tray.addChatTrayIcon();
+    m_session.connectToServer();
     emit channelWindowOpened();
 }
 
@@ -107,7 +106,7 @@ void Application::exitProgram()
 {
     // Without a goodbye to the server: the socket is simply closed.
     m_session.closeConnection();
-    m_tray.RemoveTrayIcon();
+    m_tray.removeTrayIcon();
     // exit(), not quit(): quit() asks every window to close, and the room window only hides.
     QCoreApplication::exit(0);
 }

@@ -196,10 +196,10 @@ void TestApplication::savedPasswordGoesOnlyToItsServer()
     static int round = 0;
     SettingsStore::setCurrent(
         SettingsStore(m_settingsDir.filePath(u"password-%1.json"_qs.arg(++round))));
-    SaveSetting(u"Store"_qs, u"username"_qs, u"bob"_qs);
-    SaveSetting(u"Store"_qs, u"password"_qs, u"secret"_qs);
+    saveSetting(u"Store"_qs, u"username"_qs, u"bob"_qs);
+    saveSetting(u"Store"_qs, u"password"_qs, u"secret"_qs);
     if (savedForIt)
-        SaveSetting(u"Store"_qs, u"passwordserver"_qs, u"127.0.0.1:"_qs + port);
+        saveSetting(u"Store"_qs, u"passwordserver"_qs, u"127.0.0.1:"_qs + port);
 
     QProcessEnvironment environment;
     if (!typed.isEmpty())

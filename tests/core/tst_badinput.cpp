@@ -30,11 +30,11 @@ private:
 void TestBadInput::initTestCase()
 {
     QVERIFY(m_server.listen(QHostAddress::LocalHost));
-    m_vars.CurrentNick = QStringLiteral("alice");
-    m_vars.CurrentRoom = QStringLiteral("#velmora");
+    m_vars.setOwnNick(QStringLiteral("alice"));
+    m_vars.joinRoom(QStringLiteral("#velmora"));
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setServer(QStringLiteral("127.0.0.1"), m_server.serverPort());
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server.waitForNewConnection(5000));
     m_peer = m_server.nextPendingConnection();
 }

@@ -109,20 +109,20 @@ private:
 void TestComposition::init()
 {
     m_vars = SessionVariables();
-    m_vars.CurrentNick = QStringLiteral("alice");
-    m_vars.CurrentRoom = QStringLiteral("#velmora");
+    m_vars.setOwnNick(QStringLiteral("alice"));
+    m_vars.joinRoom(QStringLiteral("#velmora"));
     m_formatting = RoomFormatting();
     m_server = std::make_unique<ScriptedServer>();
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setServer(QStringLiteral("127.0.0.1"), m_server->port());
     m_composer = std::make_unique<RoomComposer>(*m_session, m_formatting);
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QVERIFY(m_server->receivedUntil(kUserLineTail).endsWith(kUserLineTail));
     m_server->clearReceived();
     QCOMPARE(m_session->connection().socket().bytesToWrite(), 0);
     m_roomLog = std::make_unique<OrderedLog>(m_session->connection().socket());
-    m_session->roomView().setLog(m_roomLog.get());
+    m_session->roomBuffer().setLog(m_roomLog.get());
 }
 
 void TestComposition::cleanup()

@@ -48,8 +48,8 @@ private:
     int roomLinesWith(const QString &text) const
     {
         int count = 0;
-        for (int line = 0; line < m_session->roomView().lineCount(); ++line)
-            count += m_session->roomView().lineText(line).contains(text);
+        for (int line = 0; line < m_session->roomBuffer().lineCount(); ++line)
+            count += m_session->roomBuffer().lineText(line).contains(text);
         return count;
     }
 
@@ -165,7 +165,7 @@ void TestConversationLogs::start(ConversationLogs *logs)
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->keepLogsIn(*m_logs);
     m_session->setServer(QStringLiteral("127.0.0.1"), m_server->port());
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QVERIFY(m_server->receivedUntil("\r\n").endsWith("\r\n"));
 }

@@ -16,8 +16,8 @@ private slots:
     void claim_data();
     void claim();
     void freedSlotIsClaimedAgain();
-    void findPartnerSlot_data();
-    void findPartnerSlot();
+    void findSlot_data();
+    void findSlot();
     void renamedPartnerKeepsTheConversation();
 };
 
@@ -48,7 +48,8 @@ void TestConversationTable::claim_data()
     row("free slot before the held one", {u"ann"_qs, u""_qs, u"bob"_qs}, {2, false}, {1, true});
     row("first free slot between held ones", {u"ann"_qs, u""_qs, u"carl"_qs}, {1, true}, {1, true});
     row("held partner with blanks", {u" bob "_qs}, {0, false}, {1, true});
-    row("case counts", {u"Bob"_qs}, {1, true}, {1, true});
+    row("held in other case", {u"Bob"_qs}, {0, false}, {0, false});
+    row("held in other case with blanks", {u" Bob"_qs}, {0, false}, {1, true});
     row("full table", {}, {-1, false}, {-1, false}, true);
     row("full table, own slot", {u"ann"_qs, u"bob"_qs}, {1, false}, {1, false}, true);
 }
@@ -69,19 +70,18 @@ void TestConversationTable::claim()
         ChatBuffer room;
         ConversationTable table(room);
         for (int i = 0; i < held.size(); ++i)
-            table.ConversationNicks[size_t(i)] = held[i];
+            table.claim(i, held[i]);
         for (int i = int(held.size()); fillRest && i < ConversationTable::SlotCount; ++i)
-            table.ConversationNicks[size_t(i)] = u"other"_qs + QString::number(i);
+            table.claim(i, u"other"_qs + QString::number(i));
 
-        const QStringList before(table.ConversationNicks.cbegin(), table.ConversationNicks.cend());
+        const QStringList before = table.partners();
         const ConversationTable::SlotClaim claim = (table.*claimFor)(nick);
         QCOMPARE(claim.slot, expected.slot);
         QCOMPARE(claim.claimedNow, expected.claimedNow);
         QStringList after = before;
         if (expected.claimedNow)
             after[expected.slot] = nick;
-        QCOMPARE(QStringList(table.ConversationNicks.cbegin(), table.ConversationNicks.cend()),
-                 after);
+        QCOMPARE(table.partners(), after);
         const ConversationTable::SlotClaim again = (table.*claimFor)(nick);
         QCOMPARE(again.slot, expected.slot); // a second call finds the same slot
         QVERIFY(!again.claimedNow);
@@ -94,13 +94,13 @@ void TestConversationTable::freedSlotIsClaimedAgain()
     ConversationTable table(room);
     QCOMPARE(table.claimSlotFor(u"ann"_qs).slot, 0);
     QCOMPARE(table.claimSlotFor(u"bob"_qs).slot, 1);
-    table.clearform(u"ann"_qs);
+    table.releaseConversation(u"ann"_qs);
     const ConversationTable::SlotClaim claim = table.claimSlotFor(u"carl"_qs);
     QCOMPARE(claim.slot, 0);
     QVERIFY(claim.claimedNow);
 }
 
-void TestConversationTable::findPartnerSlot_data()
+void TestConversationTable::findSlot_data()
 {
     QTest::addColumn<QStringList>("held");
     QTest::addColumn<QString>("nick");
@@ -111,10 +111,11 @@ void TestConversationTable::findPartnerSlot_data()
     QTest::newRow("brackets fold as servers fold them")
         << QStringList{u"b[o]b"_qs} << u"B{O}B"_qs << 0;
     QTest::newRow("longer nick") << QStringList{u"bob"_qs} << u"bobby"_qs << -1;
+    QTest::newRow("blanks around the partner") << QStringList{u" Bob "_qs} << u"bob"_qs << 0;
     QTest::newRow("no nick is no free slot") << QStringList{u""_qs, u"bob"_qs} << QString() << -1;
 }
 
-void TestConversationTable::findPartnerSlot()
+void TestConversationTable::findSlot()
 {
     QFETCH(QStringList, held);
     QFETCH(QString, nick);
@@ -122,8 +123,8 @@ void TestConversationTable::findPartnerSlot()
     ChatBuffer room;
     ConversationTable table(room);
     for (int i = 0; i < held.size(); ++i)
-        table.ConversationNicks[size_t(i)] = held[i];
-    QCOMPARE(table.findPartnerSlot(nick), slot);
+        table.claim(i, held[i]);
+    QCOMPARE(table.findSlot(nick), slot);
 }
 
 void TestConversationTable::renamedPartnerKeepsTheConversation()
@@ -136,7 +137,7 @@ void TestConversationTable::renamedPartnerKeepsTheConversation()
     table.claim(2, u"bob"_qs);
     QVERIFY(!table.notePartnerAddress(2, u"b@h"_qs));
     ChatBuffer &view = table.view(2);
-    AppendFormatted(view, u"before"_qs);
+    appendFormatted(view, u"before"_qs);
 
     table.renamePartner(2, u"bob_away"_qs);
     QCOMPARE(&table.view(2), &view);
@@ -145,7 +146,7 @@ void TestConversationTable::renamedPartnerKeepsTheConversation()
     QCOMPARE(table.findSlot(u"bob_away"_qs), 2);
     QCOMPARE(table.caption(2), u"bob_away"_qs);
     QCOMPARE(table.partnerAddress(2), u"b@h"_qs);
-    AppendFormatted(view, u"after"_qs);
+    appendFormatted(view, u"after"_qs);
     QCOMPARE(view.lineCount(), 2);
     QCOMPARE(logs[u"bob"_qs].lines, QStringList{u"before"_qs});
     QCOMPARE(logs[u"bob_away"_qs].lines, QStringList{u"after"_qs});
@@ -154,7 +155,7 @@ void TestConversationTable::renamedPartnerKeepsTheConversation()
     QString before;
     QVERIFY(table.notePartnerAddress(2, u"x@y"_qs, &before));
     QCOMPARE(before, u"b@h"_qs);
-    table.clearform(u"bob_away"_qs);
+    table.releaseConversation(u"bob_away"_qs);
     QCOMPARE(table.partnerAddress(2), QString());
     table.claim(2, u"carl"_qs);
     QVERIFY(!table.notePartnerAddress(2, u"c@h"_qs));

@@ -208,40 +208,40 @@ void TestFormatScan::colourSpecShapes()
 {
     QFETCH(QString, number);
     QFETCH(bool, valid);
-    QCOMPARE(IsColourSpec(number), valid);
+    QCOMPARE(isColourSpec(number), valid);
 }
 
 void TestFormatScan::palette()
 {
-    QCOMPARE(PaletteColour(0), qRgb(255, 255, 255));
-    QCOMPARE(PaletteColour(1), qRgb(0, 0, 0));
-    QCOMPARE(PaletteColour(8), qRgb(255, 190, 23));
-    QCOMPARE(PaletteColour(10), qRgb(0, 148, 144));
-    QCOMPARE(PaletteColour(15), qRgb(184, 184, 184));
+    QCOMPARE(paletteColour(0), qRgb(255, 255, 255));
+    QCOMPARE(paletteColour(1), qRgb(0, 0, 0));
+    QCOMPARE(paletteColour(8), qRgb(255, 190, 23));
+    QCOMPARE(paletteColour(10), qRgb(0, 148, 144));
+    QCOMPARE(paletteColour(15), qRgb(184, 184, 184));
     // 16 to 98: the extended colours other clients send.
-    QCOMPARE(PaletteColour(16), qRgb(0x47, 0, 0));
-    QCOMPARE(PaletteColour(22), qRgb(0, 0x47, 0x47));
-    QCOMPARE(PaletteColour(52), qRgb(255, 0, 0));
-    QCOMPARE(PaletteColour(98), qRgb(255, 255, 255));
-    QCOMPARE(PaletteColour(99), qRgb(0, 0, 0));
-    QCOMPARE(PaletteColour(-1), qRgb(0, 0, 0));
+    QCOMPARE(paletteColour(16), qRgb(0x47, 0, 0));
+    QCOMPARE(paletteColour(22), qRgb(0, 0x47, 0x47));
+    QCOMPARE(paletteColour(52), qRgb(255, 0, 0));
+    QCOMPARE(paletteColour(98), qRgb(255, 255, 255));
+    QCOMPARE(paletteColour(99), qRgb(0, 0, 0));
+    QCOMPARE(paletteColour(-1), qRgb(0, 0, 0));
 }
 
 void TestFormatScan::appendFormattedBounds()
 {
     ChatBuffer view;
-    QVERIFY(AppendFormatted(view, QString()));
+    QVERIFY(appendFormatted(view, QString()));
     QCOMPARE(view.lineCount(), 0);
 
     const QString longest(32767, u'x');
-    QVERIFY(AppendFormatted(view, longest));
+    QVERIFY(appendFormatted(view, longest));
     QCOMPARE(view.lineCount(), 1);
     QCOMPARE(view.lineText(0), longest);
 
     // Longer lines are cut in the view and its log alike, and the cut is said.
     RecordingLog log;
     view.setLog(&log);
-    QVERIFY(!AppendFormatted(view, longest + u"yz"_qs));
+    QVERIFY(!appendFormatted(view, longest + u"yz"_qs));
     QCOMPARE(view.lineCount(), 3);
     QCOMPARE(view.lineText(1), longest);
     QVERIFY(view.lineText(2).contains(u"last 2 characters are not shown"_qs));
@@ -251,7 +251,7 @@ void TestFormatScan::appendFormattedBounds()
 
     // A pair of surrogates is never split.
     const QString pairAtTheCut = QString(32766, u'x') + u"\U0001F600"_qs;
-    QVERIFY(!AppendFormatted(view, pairAtTheCut));
+    QVERIFY(!appendFormatted(view, pairAtTheCut));
     QCOMPARE(view.lineText(3), QString(32766, u'x'));
 }
 
@@ -269,14 +269,14 @@ void TestFormatScan::appendFormattedLogsAndSizes()
                         "6 < ann > \x03"
                         "01\x02"
                         "héllo"_qs;
-    AppendFormatted(privateView, raw);
-    AppendFormatted(privateView, QString());
+    appendFormatted(privateView, raw);
+    appendFormatted(privateView, QString());
     QCOMPARE(log.lines, QStringList{raw});
     QCOMPARE(privateView.lineText(0), u" < ann > héllo"_qs);
     const auto runs = privateView.lineRuns(0);
     QCOMPARE(runs.size(), size_t(2));
     QCOMPARE(privateView.pointSizeOf(runs[0]), 9.75);
-    QCOMPARE(runs[0].colour, PaletteColour(6));
+    QCOMPARE(runs[0].colour, paletteColour(6));
     QCOMPARE(runs[0].styles, quint8(ChatBuffer::Bold));
     QCOMPARE(runs[1].styles, quint8(0));
 }

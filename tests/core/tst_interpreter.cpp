@@ -220,9 +220,10 @@ void TestInterpreter::branches_data()
                             << QByteArray(":alice!a@h NICK :alicia\r\n") << nothing
                             << QStringList{"[B][C]06*** You[B] are now known as [B]alicia"} << none
                             << QStringList{"~alicia"};
-    *row("own nick compared with case")
+    // The server's case mapping makes Alice the user herself.
+    *row("own nick in another case")
         << "" << QStringList{"Alice"} << QByteArray(":Alice!a@h NICK :x\r\n") << nothing
-        << QStringList{"[B][C]07*** Alice[B] is now known as [B]x"} << none << QStringList{"x"};
+        << QStringList{"[B][C]06*** You[B] are now known as [B]x"} << none << QStringList{"x"};
     *row("kick with empty reason")
         << "" << QStringList{"bob", "ann"} << QByteArray(":op!o@h KICK #velmora bob :\r\n")
         << nothing << QStringList{"[C]4*** [B]bob[B] was kicked by [B]op[B]  [ [C]04[B][C]4[B] ] "}
@@ -350,11 +351,11 @@ void TestInterpreter::branches()
     QFETCH(QString, password);
     QFETCH(QStringList, membersBefore);
     QFETCH(QByteArray, lines);
-    m_vars.CurrentPassword = password;
+    m_vars.restorePassword(password);
     for (const QString &member : membersBefore)
         m_session->members().add(member);
-    m_session->UpdateUserCount();
-    AppendFormatted(m_session->topicView(), u"old topic");
+    m_session->showUserCount();
+    appendFormatted(m_session->topicBuffer(), u"old topic");
 
     QTEST(run(lines), "sent");
     QFETCH(QStringList, room);

@@ -1,10 +1,10 @@
-#include "interpreterfixture.h"
+#include "branchfixture.h"
 
 #include <QtTest>
 
 // What received private messages and the replies about a partner do to the conversation table,
-// the conversation views and the windows, driven through a scripted server on loopback.
-class TestInterpreterPrivates : public QObject, protected InterpreterFixture
+// the conversation views and the windows, without a socket.
+class TestInterpreterPrivates : public QObject, protected BranchFixture
 {
     Q_OBJECT
 private slots:
@@ -16,7 +16,7 @@ private slots:
     void refusingNewPrivates();
     void blockedSenders();
     void privateActionsAndRequests();
-    void clearform();
+    void releaseConversation();
     void quitReachesTheConversation();
     void noSuchNickShowsTheConversation();
     void nickChangeFollowsThePartner_data();
@@ -40,8 +40,8 @@ void TestInterpreterPrivates::privateMessageOpensOneWindowPerPartner()
 {
     run(":bob!b@h PRIVMSG alice :hi \x1fthere\r\n:carl!c@h PRIVMSG alice :yo\r\n"
         ":bob!b@h PRIVMSG alice :again\r\n");
-    QCOMPARE(m_session->conversations().ConversationNicks[0], u"bob"_qs);
-    QCOMPARE(m_session->conversations().ConversationNicks[1], u"carl"_qs);
+    QCOMPARE(m_session->conversations().partner(0), u"bob"_qs);
+    QCOMPARE(m_session->conversations().partner(1), u"carl"_qs);
     QCOMPARE(m_presenter.calls,
              (QStringList{"open 0 bob", "flash 0", "open 1 carl", "flash 1", "flash 0"}));
     QCOMPARE(partnerLog("bob").lines, codes(QStringList{"[B][C]6 < bob > [C]01[B]hi [U]there",
@@ -58,8 +58,8 @@ void TestInterpreterPrivates::fullTableUsesTheFirstWindow()
     m_presenter.windowStates[0].visible = true;
     run(":late!l@h PRIVMSG alice :anyone?\r\n");
     QCOMPARE(table.findSlot(u"late"_qs), -1);
-    QCOMPARE(table.ConversationNicks[0], u"n0"_qs);
-    QCOMPARE(table.ConversationNicks[100], QString());
+    QCOMPARE(table.partner(0), u"n0"_qs);
+    QVERIFY(!table.partners().contains(u"late"_qs));
     // Shown in the first window, logged under the sender's own name.
     QCOMPARE(partnerLog("late").lines, codes(QStringList{"[B][C]6 < late > [C]01[B]anyone?"}));
     QVERIFY(partnerLog("n0").lines.isEmpty());
@@ -79,13 +79,18 @@ void TestInterpreterPrivates::refusingNewPrivates()
 
 void TestInterpreterPrivates::blockedSenders()
 {
-    m_session->blockedNicks().setStringList({QStringLiteral("Bob"), QStringLiteral("carl")});
-    run(":Bob!b@h PRIVMSG alice :let me talk\r\n:bob!b@h PRIVMSG alice :other case\r\n");
-    // The blocked sender is dropped and keeps no slot; the same nick in another case is not
-    // blocked.
-    QCOMPARE(m_session->conversations().ConversationNicks[0], u"bob"_qs);
-    QCOMPARE(m_session->conversations().findSlot(u"Bob"_qs), -1);
-    QVERIFY(partnerLog("Bob").lines.isEmpty());
+    m_session->blockedNicks().setStringList({u"Bob"_qs, u"carl"_qs, u"[dee]"_qs});
+    run(":Bob!b@h PRIVMSG alice :let me talk\r\n:bob!b@h PRIVMSG alice :other case\r\n"
+        ":{DEE}!d@h PRIVMSG alice :braces\r\n:[x]!x@h PRIVMSG alice :one\r\n"
+        ":{X}!x@h PRIVMSG alice :two\r\n");
+    // A blocked sender is dropped and keeps no slot, under any case the server folds together
+    // ([ and { are one letter in two cases under rfc1459); someone else's cases share a slot.
+    for (const char *nick : {"Bob", "bob", "{DEE}"}) {
+        QCOMPARE(m_session->conversations().findExactSlot(QString::fromLatin1(nick)), -1);
+        QVERIFY(partnerLog(nick).lines.isEmpty());
+    }
+    QCOMPARE(m_session->conversations().partner(0), u"[x]"_qs);
+    QCOMPARE(partnerLog("[x]").lines.size(), 2);
 
     // A blocked partner whose window is minimized still reaches it.
     m_session->conversations().claim(5, QStringLiteral("carl"));
@@ -112,21 +117,21 @@ void TestInterpreterPrivates::privateActionsAndRequests()
     QCOMPARE(m_presenter.calls, (QStringList{"open 0 bob", "flash 0"}));
 }
 
-void TestInterpreterPrivates::clearform()
+void TestInterpreterPrivates::releaseConversation()
 {
     ConversationTable &table = m_session->conversations();
     table.claim(0, QStringLiteral("bob"));
     table.claim(1, QStringLiteral("carl"));
-    m_session->clearform(QStringLiteral("nobody"));
-    m_session->clearform(QStringLiteral("Bob"));
-    QCOMPARE(table.ConversationNicks[0], u"bob"_qs);
-    m_session->clearform(QStringLiteral("bob"));
-    QCOMPARE(table.ConversationNicks[0], QString());
-    QCOMPARE(table.ConversationNicks[1], u"carl"_qs);
+    m_session->releaseConversation(QStringLiteral("nobody"));
+    m_session->releaseConversation(QStringLiteral("Bob"));
+    QCOMPARE(table.partner(0), u"bob"_qs);
+    m_session->releaseConversation(QStringLiteral("bob"));
+    QCOMPARE(table.partner(0), QString());
+    QCOMPARE(table.partner(1), u"carl"_qs);
     // The freed slot's view is kept for the next partner.
     ChatBuffer *view = &table.view(0);
     run(":dee!d@h PRIVMSG alice :hello\r\n");
-    QCOMPARE(table.ConversationNicks[0], u"dee"_qs);
+    QCOMPARE(table.partner(0), u"dee"_qs);
     QCOMPARE(&table.view(0), view);
 }
 
@@ -145,10 +150,12 @@ void TestInterpreterPrivates::noSuchNickShowsTheConversation()
 {
     m_session->conversations().claim(4, QStringLiteral("bob"));
     m_session->conversations().setCaption(4, QStringLiteral("bob"));
-    run(":srv 401 alice bob :No such nick/channel\r\n:srv 401 alice Bob :No such nick\r\n");
-    QCOMPARE(m_presenter.calls,
-             (QStringList{"show 4", "message Information|Chat Error|The nick bob has either change "
-                                    "the nick or has quit the Chat !"}));
+    // The server's "Bob" is the same partner under its case mapping; "rob" is nobody here.
+    run(":srv 401 alice bob :No such nick/channel\r\n:srv 401 alice Bob :No such nick\r\n"
+        ":srv 401 alice rob :No such nick\r\n");
+    const QString box = u"message Information|Chat Error|The nick bob has either change the nick "
+                        u"or has quit the Chat !"_qs;
+    QCOMPARE(m_presenter.calls, (QStringList{"show 4", box, "show 4", box}));
 }
 
 void TestInterpreterPrivates::nickChangeFollowsThePartner_data()
@@ -178,7 +185,7 @@ void TestInterpreterPrivates::nickChangeFollowsThePartner()
     ChatBuffer *view = &table.view(0);
 
     run(nickLine + "\r\n");
-    QCOMPARE(table.ConversationNicks[0], partnerAfter);
+    QCOMPARE(table.partner(0), partnerAfter);
     QCOMPARE(&table.view(0), view);
     QStringList lines{u" < bob > hi"_qs};
     if (note.isEmpty()) {
@@ -209,8 +216,8 @@ void TestInterpreterPrivates::laterWriterUnderTheOldNickIsSomeoneNew()
     run(":bob!z@elsewhere PRIVMSG alice :hello, who is this?\r\n"
         ":bob_away!b@h PRIVMSG alice :still away\r\n");
     // The newcomer gets a window of their own, with nothing of the first bob's.
-    QCOMPARE(table.ConversationNicks[0], u"bob_away"_qs);
-    QCOMPARE(table.ConversationNicks[1], u"bob"_qs);
+    QCOMPARE(table.partner(0), u"bob_away"_qs);
+    QCOMPARE(table.partner(1), u"bob"_qs);
     QCOMPARE(m_presenter.calls, (QStringList{"open 1 bob", "flash 1", "flash 0"}));
     QCOMPARE(plainLines(table.view(1)), QStringList{u" < bob > hello, who is this?"_qs});
     QCOMPARE(plainLines(table.view(0)),
@@ -219,9 +226,9 @@ void TestInterpreterPrivates::laterWriterUnderTheOldNickIsSomeoneNew()
     QCOMPARE(table.partnerAddress(0), u"b@h"_qs);
     QCOMPARE(table.partnerAddress(1), u"z@elsewhere"_qs);
     // Closing the renamed window frees its slot, not the newcomer's.
-    m_session->clearform(u"bob_away"_qs);
-    QCOMPARE(table.ConversationNicks[0], QString());
-    QCOMPARE(table.ConversationNicks[1], u"bob"_qs);
+    m_session->releaseConversation(u"bob_away"_qs);
+    QCOMPARE(table.partner(0), QString());
+    QCOMPARE(table.partner(1), u"bob"_qs);
 }
 
 void TestInterpreterPrivates::changedAddressIsShown_data()
@@ -262,7 +269,7 @@ void TestInterpreterPrivates::changedAddressIsShown()
     QCOMPARE(plainLines(table.view(0)), expected);
     QCOMPARE(table.partnerAddress(0), kept);
     QCOMPARE(table.findSlot(u"bob"_qs), 0);
-    QCOMPARE(table.ConversationNicks[1], QString());
+    QCOMPARE(table.partner(1), QString());
 }
 
 QTEST_GUILESS_MAIN(TestInterpreterPrivates)

@@ -123,17 +123,17 @@ void TestLinks::longLinesStayCheap()
 void TestLinks::storedWithTheLine()
 {
     ChatBuffer buffer;
-    AppendFormatted(buffer, u"\x02<bob>\x02 \x03"
+    appendFormatted(buffer, u"\x02<bob>\x02 \x03"
                             "4go to http://a.b/\x1f"
                             "c\x1f now"_qs);
-    AppendFormatted(buffer, u"nothing"_qs);
-    AppendFormatted(buffer, u"www.x.y and ftp://z.w"_qs);
+    appendFormatted(buffer, u"nothing"_qs);
+    appendFormatted(buffer, u"www.x.y and ftp://z.w"_qs);
     QCOMPARE(describe(buffer.lineText(0), buffer.lineLinks(0)), QStringList{"12:http://a.b/c"});
     QVERIFY(buffer.lineLinks(1).empty());
     QCOMPARE(describe(buffer.lineText(2), buffer.lineLinks(2)),
              (QStringList{"0:www.x.y", "12:ftp://z.w"}));
     buffer.clear();
-    AppendFormatted(buffer, u"http://again.org"_qs);
+    appendFormatted(buffer, u"http://again.org"_qs);
     QCOMPARE(describe(buffer.lineText(0), buffer.lineLinks(0)), QStringList{"0:http://again.org"});
 }
 

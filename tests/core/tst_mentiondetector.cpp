@@ -1,4 +1,4 @@
-#include "interpreterfixture.h"
+#include "branchfixture.h"
 #include "text/appendformatted.h"
 #include "text/mentiondetector.h"
 
@@ -6,7 +6,7 @@
 
 // Which room lines name the user, and what a mention leaves behind: a highlighted line and one
 // call to the presenter.
-class TestMentionDetector : public QObject, private InterpreterFixture
+class TestMentionDetector : public QObject, private BranchFixture
 {
     Q_OBJECT
 private slots:
@@ -126,7 +126,7 @@ void TestMentionDetector::roomLines()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, call);
-    ChatBuffer &room = m_session->roomView();
+    ChatBuffer &room = m_session->roomBuffer();
     const int before = room.lineCount();
     run(":Bob!b@h PRIVMSG #velmora :first\r\n" + line + ":Bob!b@h PRIVMSG #velmora :last\r\n");
     QTRY_VERIFY(room.lineCount() > before + 1 &&
@@ -149,11 +149,11 @@ void TestMentionDetector::nickChangeMovesMentions()
 
 void TestMentionDetector::clearedViewForgetsHighlights()
 {
-    ChatBuffer &room = m_session->roomView();
+    ChatBuffer &room = m_session->roomBuffer();
     run(":Ann!a@h PRIVMSG #velmora :alice\r\n");
     QTRY_VERIFY(room.lineCount() > 0 && room.isHighlighted(room.lineCount() - 1));
     room.clear();
-    AppendFormatted(room, u"plain"_qs);
+    appendFormatted(room, u"plain"_qs);
     QVERIFY(!room.isHighlighted(0));
     room.highlightLine(5); // not appended yet
     QVERIFY(!room.isHighlighted(5));

@@ -1,4 +1,4 @@
-#include "interpreterfixture.h"
+#include "branchfixture.h"
 
 #include "text/chatbuffer.h"
 
@@ -26,7 +26,7 @@ QString lastLine(const ChatBuffer &view)
 // Nicks and texts from the network in the lines that show them: a nick shows every character
 // it has, and a nick or text with right-to-left letters or directional controls orders only
 // itself, never the brackets and words around it.
-class TestReceivedText : public QObject, protected InterpreterFixture
+class TestReceivedText : public QObject, protected BranchFixture
 {
     Q_OBJECT
 private slots:
@@ -78,7 +78,7 @@ void TestReceivedText::roomLinesConfineWhatWasSent()
     QFETCH(QString, received);
     QFETCH(QString, shown);
     run(received.toUtf8() + "\r\n");
-    QCOMPARE(lastLine(m_session->roomView()), marked(shown));
+    QCOMPARE(lastLine(m_session->roomBuffer()), marked(shown));
 }
 
 void TestReceivedText::privateLinesConfineWhatWasSent()
@@ -96,7 +96,7 @@ void TestReceivedText::mentionsAreFoundAfterAnIsolatedNick()
 {
     run(u":\u05d3\u05d5\u05d3!u@h PRIVMSG #velmora :\u05e9 alice \u05e9\r\n"_qs.toUtf8());
     QCOMPARE(m_presenter.calls, QStringList{u"mention \u05d3\u05d5\u05d3|\u05e9 alice \u05e9"_qs});
-    const ChatBuffer &room = m_session->roomView();
+    const ChatBuffer &room = m_session->roomBuffer();
     QVERIFY(room.isHighlighted(room.lineCount() - 1));
 }
 

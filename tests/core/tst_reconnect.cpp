@@ -53,9 +53,9 @@ private:
 void TestReconnect::init()
 {
     m_vars = SessionVariables();
-    m_vars.CurrentNick = QStringLiteral("alice");
-    m_vars.CurrentPassword = QStringLiteral("secret");
-    m_vars.CurrentRoom = QStringLiteral("#velmora");
+    m_vars.setOwnNick(QStringLiteral("alice"));
+    m_vars.restorePassword(QStringLiteral("secret"));
+    m_vars.joinRoom(QStringLiteral("#velmora"));
     m_presenter = RecordingPresenter();
     m_server = std::make_unique<ScriptedServer>();
     m_session = std::make_unique<IrcSession>(m_vars);
@@ -81,7 +81,7 @@ void TestReconnect::cleanup()
 // Connects, signs in the first time and leaves nothing unread.
 void TestReconnect::signIn()
 {
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QVERIFY(m_server->receivedUntil(kUserLineTail).endsWith(kUserLineTail));
     QCOMPARE(m_server->exchange(kSignIn), kJoinAndIdentify);
@@ -194,12 +194,12 @@ void TestReconnect::lossesThatAreRetried()
         QTRY_VERIFY(!m_session->isConnected());
         QVERIFY(!m_server->awaitClient(300));
         QVERIFY(m_delays.isEmpty());
-        QVERIFY(!roomLines(m_session->roomView()).contains(retryLine(2, 1)));
+        QVERIFY(!roomLines(m_session->roomBuffer()).contains(retryLine(2, 1)));
         return;
     }
     // The loss is shown as without retries, then the retry; while it waits both commands work.
-    QTRY_VERIFY(roomLines(m_session->roomView()).contains(retryLine(2, 1)));
-    const QStringList lines = roomLines(m_session->roomView());
+    QTRY_VERIFY(roomLines(m_session->roomBuffer()).contains(retryLine(2, 1)));
+    const QStringList lines = roomLines(m_session->roomBuffer());
     QCOMPARE(lines.mid(lines.indexOf(lossLine)).last(), retryLine(2, 1));
     QCOMPARE(m_presenter.calls.mid(m_presenter.calls.indexOf(u"commands 1 0"_qs), 3),
              (QStringList{"commands 1 0", "moderator 0", "commands 1 1"}));
@@ -226,7 +226,7 @@ void TestReconnect::retriesBackOffThenSignInAgain()
     QVERIFY(m_server->awaitClient(10000));
     QCOMPARE(m_delays, (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s}));
     QStringList retries;
-    for (const QString &line : roomLines(m_session->roomView())) {
+    for (const QString &line : roomLines(m_session->roomBuffer())) {
         if (line.contains(u"Reconnecting"))
             retries << line;
     }
@@ -263,7 +263,7 @@ void TestReconnect::welcomeThenCloseBacksOff()
 
     // Disconnect while signed in after retries: nothing waits, so nothing says it stopped.
     m_session->disconnectFromServer();
-    QVERIFY(!roomLines(m_session->roomView()).contains(kStopped));
+    QVERIFY(!roomLines(m_session->roomBuffer()).contains(kStopped));
 }
 
 void TestReconnect::stoppingWhileARetryWaits_data()
@@ -282,14 +282,14 @@ void TestReconnect::stoppingWhileARetryWaits()
     m_server->closeClient();
     QTRY_VERIFY(m_session->reconnector().isWaiting());
     m_presenter.calls.clear();
-    const QStringList shown = roomLines(m_session->roomView());
+    const QStringList shown = roomLines(m_session->roomBuffer());
 
     if (how == u"disconnect")
         m_session->disconnectFromServer();
     else
         m_session->setReconnectAutomatically(false);
     QVERIFY(!m_session->reconnector().isWaiting());
-    QCOMPARE(roomLines(m_session->roomView()), shown + QStringList{kStopped});
+    QCOMPARE(roomLines(m_session->roomBuffer()), shown + QStringList{kStopped});
     QCOMPARE(m_presenter.calls.first(), u"commands 1 0"_qs);
     QVERIFY(!m_server->awaitClient(600));
 }

@@ -104,8 +104,8 @@ void TestSasl::cleanup()
 
 void TestSasl::connectWith(const QString &password, const QByteArray &firstBytes)
 {
-    m_vars.CurrentPassword = password;
-    m_session->ConnectToServer();
+    m_vars.restorePassword(password);
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QCOMPARE(m_server->receivedUntil(kUserLine), firstBytes);
     m_server->clearReceived();
@@ -242,18 +242,18 @@ void TestSasl::negotiation()
     play(script);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(linesAfterGreeting(m_session->roomView()), shown);
+    QCOMPARE(linesAfterGreeting(m_session->roomBuffer()), shown);
     // Signed in, the password is spent as after identifying; otherwise NickServ gets it.
-    QCOMPARE(m_vars.CurrentPassword.isEmpty(), signedIn);
+    QCOMPARE(m_vars.password().isEmpty(), signedIn);
     const QByteArray identify = signedIn ? "" : "nickserv identify " + password.toUtf8() + "\n";
     QCOMPARE(m_server->exchange(kNickServAsks), identify);
     // Over: the time limit adds nothing, nor do later capability messages.
     QVERIFY(!m_session->capNegotiation().isActive());
-    const int shownBefore = m_session->roomView().lineCount();
+    const int shownBefore = m_session->roomBuffer().lineCount();
     QCOMPARE(m_server->exchange(":irc CAP alice NEW :sasl\r\nAUTHENTICATE +\r\n"), QByteArray());
     QTest::qWait(int((kTimeout + 100ms).count())); // past the limit, nothing may come
     QCOMPARE(m_server->receivedSettled(), QByteArray());
-    QCOMPARE(m_session->roomView().lineCount(), shownBefore);
+    QCOMPARE(m_session->roomBuffer().lineCount(), shownBefore);
     QVERIFY(m_session->isConnected());
 }
 
@@ -262,9 +262,9 @@ void TestSasl::disconnectStopsTheTimeLimit()
     connectWith(u"secret"_qs, "CAP LS 302\nNICK alice\n" + kUserLine);
     m_session->disconnectFromServer();
     QVERIFY(!m_session->capNegotiation().isActive());
-    const int shownBefore = m_session->roomView().lineCount();
+    const int shownBefore = m_session->roomBuffer().lineCount();
     QTest::qWait(int((kTimeout + 100ms).count())); // past the limit, nothing may come
-    QCOMPARE(m_session->roomView().lineCount(), shownBefore);
+    QCOMPARE(m_session->roomBuffer().lineCount(), shownBefore);
     QVERIFY(m_server->receivedSettled().startsWith("QUIT "));
 }
 

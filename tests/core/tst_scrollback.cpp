@@ -25,7 +25,7 @@ void appendNumbered(ChatBuffer &buffer, int k, int padding)
     if (k % 3 == 0)
         text += u"see https://example.org/%1 "_qs.arg(k);
     text += QString(padding, u'x');
-    AppendFormatted(buffer, text);
+    appendFormatted(buffer, text);
     if (k % 5 == 0)
         buffer.highlightLine(buffer.lineCount() - 1);
 }
@@ -115,7 +115,7 @@ void TestScrollback::textAndRunsAreBoundedInBytes()
         return bytes;
     };
     for (int k = 0; k < appended; ++k) {
-        AppendFormatted(buffer, u"line %1 "_qs.arg(k) + body);
+        appendFormatted(buffer, u"line %1 "_qs.arg(k) + body);
         if (buffer.lineCount() > 1)
             mostKept = std::max(mostKept, keptBytes());
         QVERIFY(buffer.lineText(buffer.lineCount() - 1).startsWith(u"line %1 "_qs.arg(k)));

@@ -53,10 +53,10 @@ void TestServerCaseMapping::mentions()
     QFETCH(QString, mapping);
     QFETCH(QByteArray, said);
     QFETCH(bool, mentioned);
-    m_vars.CurrentNick = QStringLiteral("NICK[away]");
+    m_vars.setOwnNick(QStringLiteral("NICK[away]"));
     useMapping(mapping);
     run(":bob!b@h PRIVMSG #velmora :" + said + "\r\n:bob!b@h PRIVMSG #velmora :end\r\n");
-    QTRY_VERIFY(roomLines(m_session->roomView()).last().endsWith(u"end"));
+    QTRY_VERIFY(roomLines(m_session->roomBuffer()).last().endsWith(u"end"));
     QCOMPARE(m_presenter.calls.filter(u"mention "_qs).size(), mentioned ? 1 : 0);
 }
 
@@ -96,7 +96,7 @@ void TestServerCaseMapping::partnerRenamed()
     useMapping(mapping);
     m_session->conversations().claim(3, QStringLiteral("[bob]"));
     run(":{BOB}!b@h NICK :robert\r\n");
-    QTEST(m_session->conversations().ConversationNicks[3], "partnerAfter");
+    QTEST(m_session->conversations().partner(3), "partnerAfter");
 }
 
 void TestServerCaseMapping::ownNickKicked_data()
@@ -112,7 +112,7 @@ void TestServerCaseMapping::ownNickKicked()
 {
     QFETCH(QString, mapping);
     QFETCH(bool, kickedMe);
-    m_vars.CurrentNick = QStringLiteral("alice[1]");
+    m_vars.setOwnNick(QStringLiteral("alice[1]"));
     useMapping(mapping);
     run(":op!o@h KICK #velmora ALICE{1} :bye\r\n");
     QCOMPARE(
@@ -137,7 +137,7 @@ void TestServerCaseMapping::newConnectionForgetsFacts()
     run(":srv 005 alice NETWORK=Velmora :are supported\r\n");
     QCOMPARE(m_session->serverFacts().caseMapping(), CaseMapping::Ascii);
 
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QCOMPARE(m_session->serverFacts().caseMapping(), CaseMapping::Rfc1459);
     QCOMPARE(m_session->serverFacts().network(), QString());

@@ -121,7 +121,7 @@ void TestSettings::loadFromFile()
         QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
         writeFile(m_file, content);
     }
-    const QVariant slot = LoadSetting(Section, QStringLiteral("username"));
+    const QVariant slot = loadSetting(Section, QStringLiteral("username"));
     QCOMPARE(slot.typeId(), expected.typeId());
     QCOMPARE(slot, expected);
 }
@@ -140,8 +140,8 @@ void TestSettings::saveThenLoad_data()
 void TestSettings::saveThenLoad()
 {
     QFETCH(QString, value);
-    SaveSetting(Section, QStringLiteral("password"), value);
-    const QVariant slot = LoadSetting(Section, QStringLiteral("password"));
+    saveSetting(Section, QStringLiteral("password"), value);
+    const QVariant slot = loadSetting(Section, QStringLiteral("password"));
     QCOMPARE(slot.typeId(), int(QMetaType::QString));
     QCOMPARE(slot.toString(), value);
     QVERIFY(!slot.toString().isNull());
@@ -154,7 +154,7 @@ void TestSettings::typedValues()
     QVERIFY(store.write(KeyPath, QStringLiteral("blob"), QByteArray("\x00\x01", 2)));
     QVERIFY(!store.write(KeyPath, QStringLiteral("fraction"), 2.5));
 
-    const QVariant number = LoadSetting(Section, QStringLiteral("number"));
+    const QVariant number = loadSetting(Section, QStringLiteral("number"));
     QCOMPARE(number.typeId(), int(QMetaType::Int));
     QCOMPARE(number.toInt(), 2024);
 
@@ -166,12 +166,12 @@ void TestSettings::savingKeepsOtherValues()
 {
     const SettingsStore store(m_file);
     QVERIFY(store.write(QStringLiteral("Software/Orvane/Other"), QStringLiteral("kept"), 7));
-    SaveSetting(Section, QStringLiteral("username"), QStringLiteral("alice"));
-    SaveSetting(Section, QStringLiteral("password"), QStringLiteral("secret"));
-    SaveSetting(Section, QStringLiteral("username"), QStringLiteral("bob"));
+    saveSetting(Section, QStringLiteral("username"), QStringLiteral("alice"));
+    saveSetting(Section, QStringLiteral("password"), QStringLiteral("secret"));
+    saveSetting(Section, QStringLiteral("username"), QStringLiteral("bob"));
 
-    QCOMPARE(LoadSetting(Section, QStringLiteral("username")), QVariant(QStringLiteral("bob")));
-    QCOMPARE(LoadSetting(Section, QStringLiteral("password")), QVariant(QStringLiteral("secret")));
+    QCOMPARE(loadSetting(Section, QStringLiteral("username")), QVariant(QStringLiteral("bob")));
+    QCOMPARE(loadSetting(Section, QStringLiteral("password")), QVariant(QStringLiteral("secret")));
     QCOMPARE(store.read(QStringLiteral("Software\\Orvane\\Other"), QStringLiteral("kept")),
              QVariant(7));
 }
@@ -189,16 +189,16 @@ void TestSettings::fileIsPrivateToItsOwner()
         return (mode & others) == 0 && (mode & owner) == owner;
     };
 
-    SaveSetting(Section, QStringLiteral("password"), QStringLiteral("secret"));
+    saveSetting(Section, QStringLiteral("password"), QStringLiteral("secret"));
     QVERIFY(check());
-    SaveSetting(Section, QStringLiteral("password"), QStringLiteral("another"));
+    saveSetting(Section, QStringLiteral("password"), QStringLiteral("another"));
     QVERIFY(check());
 
     // A file left readable by others is made private on its next rewrite.
     QVERIFY(QFile::setPermissions(m_file, owner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    SaveSetting(Section, QStringLiteral("number"), QStringLiteral("3"));
+    saveSetting(Section, QStringLiteral("number"), QStringLiteral("3"));
     QVERIFY(check());
-    QCOMPARE(LoadSetting(Section, QStringLiteral("password")), QVariant(QStringLiteral("another")));
+    QCOMPARE(loadSetting(Section, QStringLiteral("password")), QVariant(QStringLiteral("another")));
 #endif
 }
 
@@ -211,9 +211,9 @@ void TestSettings::damagedFileIsSetAside()
     writeFile(m_file, "password=\"not a settings file\"");
     QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    SaveSetting(Section, QStringLiteral("username"), QStringLiteral("alice"));
+    saveSetting(Section, QStringLiteral("username"), QStringLiteral("alice"));
 
-    QCOMPARE(LoadSetting(Section, QStringLiteral("username")), QVariant(QStringLiteral("alice")));
+    QCOMPARE(loadSetting(Section, QStringLiteral("username")), QVariant(QStringLiteral("alice")));
     // Only the latest damaged file is kept, and only its owner may read it.
     QCOMPARE(readFile(aside), QByteArray("password=\"not a settings file\""));
 #ifdef Q_OS_UNIX
@@ -227,15 +227,15 @@ void TestSettings::autostartOnOff()
     QFile::remove(autostartEntry());
     const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     QString command = QStringLiteral("untouched");
-    ReadAutostart(command);
+    readAutostart(command);
     QCOMPARE(command, QStringLiteral("untouched"));
 
-    QVERIFY(EnableAutostart());
-    ReadAutostart(command);
+    QVERIFY(enableAutostart());
+    readAutostart(command);
     QCOMPARE(command, program);
 
-    QVERIFY(DisableAutostart());
-    ReadAutostart(command);
+    QVERIFY(disableAutostart());
+    readAutostart(command);
     QCOMPARE(command, QString());
 #ifndef Q_OS_WIN
     const QByteArray entry = readFile(autostartEntry());
@@ -244,9 +244,9 @@ void TestSettings::autostartOnOff()
     QVERIFY(entry.contains("\nX-GNOME-Autostart-enabled=false\n"));
 #endif
 
-    QVERIFY(EnableAutostart());
+    QVERIFY(enableAutostart());
     command = QStringLiteral("untouched");
-    ReadAutostart(command);
+    readAutostart(command);
     QCOMPARE(command, program);
 #ifndef Q_OS_WIN
     QVERIFY(!readFile(autostartEntry()).contains("Hidden=true"));
@@ -283,9 +283,9 @@ void TestSettings::autostartPaths()
 {
     QFETCH(QString, program);
     QFETCH(QByteArray, execLine);
-    QVERIFY(EnableAutostart(program));
+    QVERIFY(enableAutostart(program));
     QString command;
-    ReadAutostart(command);
+    readAutostart(command);
     QCOMPARE(command, QDir::toNativeSeparators(program));
     if (!execLine.isEmpty())
         QVERIFY2(readFile(autostartEntry()).split('\n').contains(execLine),
@@ -321,7 +321,7 @@ void TestSettings::autostartEntriesOfOtherTools()
     QVERIFY(QDir().mkpath(QFileInfo(autostartEntry()).absolutePath()));
     writeFile(autostartEntry(), entry);
     QString command = QStringLiteral("untouched");
-    ReadAutostart(command);
+    readAutostart(command);
     QCOMPARE(command, expected);
 }
 #endif
@@ -388,17 +388,17 @@ void TestSettings::savedPasswordIsBoundToItsServer()
     QFETCH(QString, kept);
     const ServerAddress server{host, quint16(port)};
     const ServerAddress other{QStringLiteral("other.example"), 6667};
-    SaveSetting(Section, QStringLiteral("password"), QStringLiteral("old"));
+    saveSetting(Section, QStringLiteral("password"), QStringLiteral("old"));
 
     savePasswordFor(server, QStringLiteral("pw"));
-    QCOMPARE(LoadSetting(Section, QStringLiteral("passwordserver")).toString(), kept);
+    QCOMPARE(loadSetting(Section, QStringLiteral("passwordserver")).toString(), kept);
     QCOMPARE(savedPasswordFor(server), QStringLiteral("pw"));
     QCOMPARE(savedPasswordFor(other), QString());
 
     forgetSavedPasswordOf(other);
     QCOMPARE(savedPasswordFor(server), QStringLiteral("pw"));
     forgetSavedPasswordOf(server);
-    QCOMPARE(LoadSetting(Section, QStringLiteral("password")).toString(), QString());
+    QCOMPARE(loadSetting(Section, QStringLiteral("password")).toString(), QString());
 
     savePasswordFor(other, QStringLiteral("next"));
     QCOMPARE(savedPasswordFor(other), QStringLiteral("next"));

@@ -59,7 +59,7 @@ void TestTimeConversion::toLocal()
     const QTimeZone timeZone = zone.isEmpty() ? QTimeZone(offset) : QTimeZone(zone);
     if (!timeZone.isValid())
         QSKIP("this system has no data for the time zone");
-    const QDateTime result = UnixTimeToLocal(seconds, timeZone);
+    const QDateTime result = unixTimeToLocal(seconds, timeZone);
     QCOMPARE(result.date(), local.date());
     QCOMPARE(result.time(), local.time());
     QCOMPARE(result.toSecsSinceEpoch(), seconds);
@@ -67,7 +67,7 @@ void TestTimeConversion::toLocal()
 
 void TestTimeConversion::invalidZoneFallsBackToLocalTime()
 {
-    const QDateTime result = UnixTimeToLocal(1719835200, QTimeZone());
+    const QDateTime result = unixTimeToLocal(1719835200, QTimeZone());
     QVERIFY(result.isValid());
     QCOMPARE(result.toSecsSinceEpoch(), qint64(1719835200));
 }
@@ -82,21 +82,21 @@ void TestTimeConversion::generalDate_data()
     const QLocale german(QLocale::German, QLocale::Germany);
     // The year in full, and no time zone.
     QTest::newRow("US, fixed offset")
-        << UnixTimeToLocal(0, QTimeZone(20700)) << us << QStringLiteral("1/1/1970 5:45:00 AM");
-    QTest::newRow("German, fixed offset") << UnixTimeToLocal(86400, QTimeZone(-3600)) << german
+        << unixTimeToLocal(0, QTimeZone(20700)) << us << QStringLiteral("1/1/1970 5:45:00 AM");
+    QTest::newRow("German, fixed offset") << unixTimeToLocal(86400, QTimeZone(-3600)) << german
                                           << QStringLiteral("01.01.1970 23:00:00");
     QTest::newRow("zone in front, year already full")
-        << UnixTimeToLocal(1719835200, QTimeZone(28800))
+        << unixTimeToLocal(1719835200, QTimeZone(28800))
         << QLocale(QLocale::Chinese, QLocale::China) << QStringLiteral("2024/7/1 20:00:00");
     QTest::newRow("quoted letters kept")
-        << UnixTimeToLocal(1719835200, QTimeZone(10800)) << QLocale(QLocale::Bulgarian)
+        << unixTimeToLocal(1719835200, QTimeZone(10800)) << QLocale(QLocale::Bulgarian)
         << QStringLiteral("1.07.2024 г. 15:00:00 ч.");
     const QTimeZone berlin("Europe/Berlin");
     if (berlin.isValid()) {
-        QTest::newRow("summer") << UnixTimeToLocal(1719835200, berlin) << us
+        QTest::newRow("summer") << unixTimeToLocal(1719835200, berlin) << us
                                 << QStringLiteral("7/1/2024 2:00:00 PM");
         QTest::newRow("after 2099")
-            << UnixTimeToLocal(4102444800, berlin) << us << QStringLiteral("1/1/2100 1:00:00 AM");
+            << unixTimeToLocal(4102444800, berlin) << us << QStringLiteral("1/1/2100 1:00:00 AM");
     }
     QTest::newRow("invalid") << QDateTime() << us << QString();
 }

@@ -67,8 +67,8 @@ void TestTls::initTestCase()
 void TestTls::init()
 {
     m_vars = SessionVariables();
-    m_vars.CurrentNick = QStringLiteral("alice");
-    m_vars.CurrentRoom = QStringLiteral("#velmora");
+    m_vars.setOwnNick(QStringLiteral("alice"));
+    m_vars.joinRoom(QStringLiteral("#velmora"));
     m_presenter = RecordingPresenter();
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setPresenter(&m_presenter);
@@ -82,7 +82,7 @@ void TestTls::startSession(quint16 port, bool trustAuthority, std::chrono::milli
     m_session->connection().setAttemptTimeout(timeout);
     m_session->setTls(true);
     m_session->setServer(QStringLiteral("127.0.0.1"), port);
-    m_session->ConnectToServer();
+    m_session->connectToServer();
 }
 
 // The attempt is over, shown in one line, with the menus as after any socket error.
@@ -100,10 +100,10 @@ void TestTls::signsInOverTls()
     const auto pair = m_certificates->server(u"good"_qs, kLocalHosts);
     ScriptedServer server(pair.certificateFile, pair.keyFile);
     startSession(server.port());
-    QCOMPARE(m_session->roomView().lineText(1),
+    QCOMPARE(m_session->roomBuffer().lineText(1),
              u"*** Attempting to connect Velmora Server At 127.0.0.1 "_qs +
                  QString::number(server.port()));
-    QCOMPARE(m_session->roomView().lineText(2),
+    QCOMPARE(m_session->roomBuffer().lineText(2),
              u"*** The connection is encrypted (TLS); the server's certificate is verified "
              u"first."_qs);
     QVERIFY(server.acceptClient());
@@ -149,15 +149,15 @@ void TestTls::refusesCertificate()
     startSession(server.port(), trustAuthority);
     QVERIFY(server.acceptClient());
     QTRY_VERIFY(m_session->connection().isClosed());
-    const int shown = m_session->roomView().lineCount();
-    const QString line = lastLine(m_session->roomView());
+    const int shown = m_session->roomBuffer().lineCount();
+    const QString line = lastLine(m_session->roomBuffer());
     QVERIFY2(line.startsWith(kRefused) && line.contains(QSslError(reason).errorString()),
              qPrintable(line));
     expectEndedBeforeSignIn();
     // Nothing reached the server, and the attempt's timer does not add a second line.
     QCOMPARE(server.receivedSettled(), QByteArray());
     QTest::qWait(int(kLimit.count()) + 200);
-    QCOMPARE(m_session->roomView().lineCount(), shown);
+    QCOMPARE(m_session->roomBuffer().lineCount(), shown);
 }
 
 void TestTls::brokenHandshake_data()
@@ -189,8 +189,8 @@ void TestTls::brokenHandshake()
     QTRY_VERIFY_WITH_TIMEOUT(!m_presenter.calls.isEmpty() &&
                                  m_presenter.calls.last() == u"moderator 0"_qs,
                              int(kRefusalLimit.count()) + 5000);
-    QVERIFY2(lastLine(m_session->roomView()).startsWith(line),
-             qPrintable(lastLine(m_session->roomView())));
+    QVERIFY2(lastLine(m_session->roomBuffer()).startsWith(line),
+             qPrintable(lastLine(m_session->roomBuffer())));
     expectEndedBeforeSignIn();
     QCOMPARE(server.receivedSettled().contains("NICK"), false);
 }
@@ -208,7 +208,7 @@ void TestTls::switchesBetweenSecureAndPlain()
         } else {
             m_session->setTls(false);
             m_session->setServer(QStringLiteral("127.0.0.1"), server.port());
-            m_session->ConnectToServer();
+            m_session->connectToServer();
         }
         QVERIFY(server.acceptClient());
         QVERIFY(server.receivedUntil(kUserLineTail).endsWith(kUserLineTail));

@@ -51,8 +51,8 @@ private:
 void TestWire::init()
 {
     m_vars = SessionVariables();
-    m_vars.CurrentNick = QStringLiteral("alice");
-    m_vars.CurrentRoom = QStringLiteral("#velmora");
+    m_vars.setOwnNick(QStringLiteral("alice"));
+    m_vars.joinRoom(QStringLiteral("#velmora"));
     m_presenter = RecordingPresenter();
     m_presenter.calls.clear();
     m_server = std::make_unique<ScriptedServer>();
@@ -69,7 +69,7 @@ void TestWire::cleanup()
 
 void TestWire::connectSession()
 {
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QVERIFY(m_server->receivedUntil(kUserLineTail).endsWith(kUserLineTail));
     m_server->clearReceived();
@@ -77,9 +77,9 @@ void TestWire::connectSession()
 
 void TestWire::registration()
 {
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QCOMPARE(m_presenter.calls, QStringList{"commands 0 0"});
-    QCOMPARE(roomLines(m_session->roomView()),
+    QCOMPARE(roomLines(m_session->roomBuffer()),
              (QStringList{u" * Velmora Messenger Beta \u00ae "_qs,
                           u"*** Attempting to connect Velmora Server At 127.0.0.1 6667"_qs,
                           u"*** Sending login information... Please Wait"_qs}));
@@ -106,7 +106,7 @@ void TestWire::sendDataGuards()
 void TestWire::sendDataWhileClosedIsSilent()
 {
     m_session->sendOrDrop(u"PRIVMSG #velmora :nobody hears"_qs);
-    QCOMPARE(m_session->roomView().lineCount(), 0);
+    QCOMPARE(m_session->roomBuffer().lineCount(), 0);
     QVERIFY(!m_server->acceptClient(300));
 }
 
@@ -136,54 +136,54 @@ void TestWire::keepAliveAndJoin()
     QFETCH(QByteArray, clientAnswers);
     QFETCH(bool, roomViewCleared);
     connectSession();
-    const int before = m_session->roomView().lineCount();
+    const int before = m_session->roomBuffer().lineCount();
     m_server->send(serverSays);
     QCOMPARE(m_server->receivedUntil(clientAnswers), clientAnswers);
     QCOMPARE(m_server->receivedSettled(), clientAnswers);
-    QCOMPARE(m_session->roomView().lineCount(), roomViewCleared ? 0 : before);
+    QCOMPARE(m_session->roomBuffer().lineCount(), roomViewCleared ? 0 : before);
 }
 
 void TestWire::defaultDisplay()
 {
     connectSession();
-    m_session->roomView().clear();
+    m_session->roomBuffer().clear();
     m_server->send(":srv 001 alice :Welcome to the \x02Velmora\x02 network\r\n"
                    ":srv 005 alice CHANTYPES=# :are supported\r\n"
                    ":srv KICKSOMETHING alice :hidden\r\n"
                    ":bob!b@h FOO alice :\x01PING 1\x01\r\n"
                    ":srv 372 alice :- line one\r\n");
-    QTRY_COMPARE(m_session->roomView().lineCount(), 3);
-    QCOMPARE(roomLines(m_session->roomView()),
+    QTRY_COMPARE(m_session->roomBuffer().lineCount(), 3);
+    QCOMPARE(roomLines(m_session->roomBuffer()),
              (QStringList{u" Welcome to the Velmora network"_qs, u" CHANTYPES=# are supported"_qs,
                           u" - line one"_qs}));
-    const auto runs = m_session->roomView().lineRuns(0);
-    QCOMPARE(runs.front().colour, PaletteColour(10));
+    const auto runs = m_session->roomBuffer().lineRuns(0);
+    QCOMPARE(runs.front().colour, paletteColour(10));
     QCOMPARE(runs[1].styles, quint8(ChatBuffer::Bold));
 }
 
 void TestWire::activityCounter()
 {
     connectSession();
-    const double before = m_vars.ActivityCounter;
+    const double before = m_vars.activityCount();
     m_server->send("A\r\nB\r\n");
-    QTRY_COMPARE(m_vars.ActivityCounter, before + 3);
+    QTRY_COMPARE(m_vars.activityCount(), before + 3);
 }
 
 void TestWire::socketErrorResetsTheSession()
 {
     m_session->members().add(QStringLiteral("@ann"));
-    AppendFormatted(m_session->topicView(), u"old topic");
+    appendFormatted(m_session->topicBuffer(), u"old topic");
     m_server->closeListening(); // the connection is refused
-    m_session->ConnectToServer();
-    QTRY_COMPARE(m_session->roomView().lineText(m_session->roomView().lineCount() - 1),
+    m_session->connectToServer();
+    QTRY_COMPARE(m_session->roomBuffer().lineText(m_session->roomBuffer().lineCount() - 1),
                  u" ERROR : Valid name, no data record of requested type."_qs);
-    const auto runs = m_session->roomView().lineRuns(m_session->roomView().lineCount() - 1);
-    QCOMPARE(runs.front().colour, PaletteColour(4));
+    const auto runs = m_session->roomBuffer().lineRuns(m_session->roomBuffer().lineCount() - 1);
+    QCOMPARE(runs.front().colour, paletteColour(4));
     QVERIFY(m_presenter.calls.contains(u"commands 1 0"_qs));
     QCOMPARE(m_presenter.calls.last(), u"moderator 0"_qs);
     QCOMPARE(m_presenter.userCount, u"Total Users = [0]"_qs);
     QCOMPARE(m_session->members().count(), 0);
-    QCOMPARE(m_session->topicView().lineCount(), 0);
+    QCOMPARE(m_session->topicBuffer().lineCount(), 0);
     QVERIFY(m_session->connection().isClosed());
 }
 
@@ -210,8 +210,8 @@ void TestWire::serverClose()
     else if (before == u"error")
         m_server->exchange("ERROR :Closing link: (alice@h) [Ping timeout]\r\n");
     m_session->members().add(QStringLiteral("@ann"));
-    AppendFormatted(m_session->topicView(), u"topic");
-    const QStringList shown = roomLines(m_session->roomView());
+    appendFormatted(m_session->topicBuffer(), u"topic");
+    const QStringList shown = roomLines(m_session->roomBuffer());
     m_presenter.calls.clear();
     QVERIFY(m_session->isConnected() == unasked);
 
@@ -220,16 +220,16 @@ void TestWire::serverClose()
     QVERIFY(!m_session->isConnected());
     QVERIFY(!m_session->keepAlive().isActive());
     if (!unasked) { // the session ended already: nothing more is shown or reset
-        QCOMPARE(roomLines(m_session->roomView()), shown);
+        QCOMPARE(roomLines(m_session->roomBuffer()), shown);
         QCOMPARE(m_presenter.calls, QStringList());
         return;
     }
-    QCOMPARE(roomLines(m_session->roomView()),
+    QCOMPARE(roomLines(m_session->roomBuffer()),
              shown + QStringList{u" *** The server closed the connection."_qs});
     QCOMPARE(m_presenter.calls, (QStringList{"commands 1 0", "moderator 0"}));
     QCOMPARE(m_presenter.userCount, u"Total Users = [0]"_qs);
     QCOMPARE(m_session->members().count(), 0);
-    QCOMPARE(m_session->topicView().lineCount(), 0);
+    QCOMPARE(m_session->topicBuffer().lineCount(), 0);
 }
 
 void TestWire::typingWhileNotConnected_data()
@@ -246,7 +246,7 @@ void TestWire::typingWhileNotConnected()
 {
     QFETCH(QString, state);
     if (state == u"connecting") {
-        m_session->ConnectToServer();
+        m_session->connectToServer();
     } else if (!state.isEmpty()) {
         connectSession();
         if (state == u"disconnect")
@@ -262,7 +262,7 @@ void TestWire::typingWhileNotConnected()
     RoomFormatting formatting;
     RoomComposer composer(*m_session, formatting);
     ChatBuffer privateView;
-    const QStringList roomBefore = roomLines(m_session->roomView());
+    const QStringList roomBefore = roomLines(m_session->roomBuffer());
 
     // Each attempt is refused with one line where it was made; nothing is echoed.
     QVERIFY(!composer.sendRoomMessage(u"hello"_qs));
@@ -270,9 +270,9 @@ void TestWire::typingWhileNotConnected()
     QVERIFY(!composer.sendAct(u"waves"_qs));
     QCOMPARE(composer.sendSayAction(0, u"bob"_qs), QString());
     const QString notSent = u" *** Not sent: you are not connected to the server."_qs;
-    QCOMPARE(roomLines(m_session->roomView()), roomBefore + QStringList(3, notSent));
+    QCOMPARE(roomLines(m_session->roomBuffer()), roomBefore + QStringList(3, notSent));
     QCOMPARE(roomLines(privateView), QStringList{notSent});
-    QCOMPARE(m_session->roomView().lineRuns(roomBefore.size()).front().colour, PaletteColour(4));
+    QCOMPARE(m_session->roomBuffer().lineRuns(roomBefore.size()).front().colour, paletteColour(4));
     if (state == u"disconnect" || state == u"error")
         QCOMPARE(m_server->receivedSettled(), QByteArray()); // the socket is open: nothing went out
     if (state == u"connecting") { // nothing waits to go out once the connection is made
@@ -285,9 +285,9 @@ void TestWire::typingWhileNotConnected()
 void TestWire::reconnectRegistersAgain()
 {
     connectSession();
-    m_vars.CurrentNick = QStringLiteral("alice2"); // as after a confirmed nick change
+    m_vars.setOwnNick(QStringLiteral("alice2")); // as after a confirmed nick change
     m_session->reconnect();
-    QCOMPARE(roomLines(m_session->roomView()).last(),
+    QCOMPARE(roomLines(m_session->roomBuffer()).last(),
              u" Connecting To The Server At 127.0.0.1 Please Wait"_qs);
     QCOMPARE(m_presenter.calls.last(), u"commands 0 0"_qs);
     QVERIFY(m_server->acceptClient());
@@ -329,10 +329,10 @@ void TestWire::serverThatStopsReading()
     // The queue filled up to the cap and never beyond it.
     QCOMPARE_GT(peak, ServerConnection::MaxQueuedBytes - ping.size());
     QCOMPARE_LE(peak, ServerConnection::MaxQueuedBytes);
-    const ChatBuffer &room = m_session->roomView();
+    const ChatBuffer &room = m_session->roomBuffer();
     QCOMPARE(room.lineText(room.lineCount() - 1),
              u" *** The server stopped reading what this program sends: connection closed."_qs);
-    QCOMPARE(room.lineRuns(room.lineCount() - 1).front().colour, PaletteColour(4));
+    QCOMPARE(room.lineRuns(room.lineCount() - 1).front().colour, paletteColour(4));
     QVERIFY(!m_session->isConnected());
     QCOMPARE(m_presenter.calls.mid(m_presenter.calls.size() - 2),
              (QStringList{"commands 1 0", "moderator 0"}));
@@ -367,7 +367,7 @@ void TestWire::silentServer()
     QCOMPARE(m_server->receivedUntil(ping), ping);
     QCOMPARE_GE(silence.elapsed(), idle.count());
     silence.restart();
-    const QStringList shown = roomLines(m_session->roomView());
+    const QStringList shown = roomLines(m_session->roomBuffer());
     m_presenter.calls.clear();
 
     if (answer.isEmpty()) {
@@ -376,8 +376,8 @@ void TestWire::silentServer()
         QCOMPARE_GE(silence.elapsed(), (answerTime - 20ms).count());
         const QStringList lost{u" *** No answer from the server: the connection is lost."_qs,
                                u" ERROR : Valid name, no data record of requested type."_qs};
-        QCOMPARE(roomLines(m_session->roomView()), shown + lost);
-        QCOMPARE(m_session->roomView().lineRuns(shown.size()).front().colour, PaletteColour(4));
+        QCOMPARE(roomLines(m_session->roomBuffer()), shown + lost);
+        QCOMPARE(m_session->roomBuffer().lineRuns(shown.size()).front().colour, paletteColour(4));
         QCOMPARE(m_presenter.calls, (QStringList{"commands 1 0", "moderator 0"}));
         QVERIFY(m_session->connection().isClosed());
         return;
@@ -388,7 +388,7 @@ void TestWire::silentServer()
     m_server->send(answer);
     QCOMPARE(m_server->receivedUntil(ping), ping);
     QVERIFY(m_session->isConnected());
-    QCOMPARE(roomLines(m_session->roomView()), shown);
+    QCOMPARE(roomLines(m_session->roomBuffer()), shown);
     QCOMPARE(m_presenter.calls, QStringList());
 }
 

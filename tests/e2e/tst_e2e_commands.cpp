@@ -71,10 +71,10 @@ void TestEndToEndCommands::init()
     m_roomLog.lines.clear();
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setServer(m_network.host(), m_network.port());
-    m_session->roomView().setLog(&m_roomLog);
+    m_session->roomBuffer().setLog(&m_roomLog);
     m_window = std::make_unique<ChannelWindow>(*m_session);
     m_window->show();
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(roomShows(u"have joined \x02"_qs + room));
     m_rover = std::make_unique<IrcClient>();
     QVERIFY(m_rover->connectAndRegister(m_network.host(), m_network.port(),
@@ -128,35 +128,35 @@ void TestEndToEndCommands::moderation()
 {
     using commands::Moderation;
     const QString rover = m_rover->nick();
-    const QByteArray room = m_vars.CurrentRoom.toUtf8();
+    const QByteArray room = m_vars.room().toUtf8();
     auto serverSays = [&](const QString &pattern) {
         return m_rover->waitForLine(QRegularExpression(pattern), nullptr, 15000);
     };
     // The server gives the room's creator "@" in the names reply only, never in a MODE line.
-    QVERIFY(m_session->members().findExact(u'@' + m_vars.CurrentNick) >= 0);
+    QVERIFY(m_session->members().findExact(u'@' + m_vars.ownNick()) >= 0);
     QVERIFY(m_window->menus().moderator->menuAction()->isVisible());
     select(rover);
     m_window->menus().moderation(Moderation::Voice)->trigger();
-    QVERIFY(serverSays(" MODE " + m_vars.CurrentRoom + " \\+v :?" + rover));
+    QVERIFY(serverSays(" MODE " + m_vars.room() + " \\+v :?" + rover));
     QTRY_VERIFY(m_session->members().findExact(u'+' + rover) >= 0);
-    QVERIFY(m_rover->names(m_vars.CurrentRoom).contains(u'+' + rover));
+    QVERIFY(m_rover->names(m_vars.room()).contains(u'+' + rover));
 
     select(u'+' + rover);
     m_window->menus().moderation(Moderation::Devoice)->trigger();
-    QVERIFY(serverSays(" MODE " + m_vars.CurrentRoom + " -v :?" + rover));
+    QVERIFY(serverSays(" MODE " + m_vars.room() + " -v :?" + rover));
     QTRY_VERIFY(m_session->members().findExact(rover) >= 0);
 
     select(rover);
     m_window->menus().moderation(Moderation::Kick)->trigger();
-    QVERIFY(serverSays(" KICK " + m_vars.CurrentRoom + " " + rover + " :"));
-    QVERIFY(roomShows(rover + u"\x02 was kicked by \x02"_qs + m_vars.CurrentNick));
+    QVERIFY(serverSays(" KICK " + m_vars.room() + " " + rover + " :"));
+    QVERIFY(roomShows(rover + u"\x02 was kicked by \x02"_qs + m_vars.ownNick()));
 
-    QVERIFY(m_rover->join(m_vars.CurrentRoom));
+    QVERIFY(m_rover->join(m_vars.room()));
     QTRY_VERIFY(m_session->members().findExact(rover) >= 0);
     select(rover);
     m_window->menus().moderation(Moderation::KickWithReason)->trigger();
     answer("kickreason", QStringLiteral("behave"));
-    QVERIFY(serverSays(" KICK " + m_vars.CurrentRoom + " " + rover + " :behave"));
+    QVERIFY(serverSays(" KICK " + m_vars.room() + " " + rover + " :behave"));
 
     // The kicked member took the selection along; ban and unban name whom the user types but
     // still want a member selected, so the user picks one of those left.
@@ -167,24 +167,24 @@ void TestEndToEndCommands::moderation()
     answer("baninput", rover);
     QVERIFY(roomShows(u"sets mode: +b "_qs + rover));
     m_rover->send("JOIN " + room);
-    QVERIFY(serverSays(" 474 " + rover + " " + m_vars.CurrentRoom));
+    QVERIFY(serverSays(" 474 " + rover + " " + m_vars.room()));
 
     m_window->menus().moderation(Moderation::Unban)->trigger();
     // The server keeps the ban as the full mask "rover!*@*"; the bare nick typed lifts it.
     answer("unbaninput", rover);
     QVERIFY(roomShows(u"sets mode: -b "_qs + rover));
-    QVERIFY(m_rover->join(m_vars.CurrentRoom));
+    QVERIFY(m_rover->join(m_vars.room()));
 
     // A member listed with a rank sign is named without it.
     QTRY_VERIFY(m_session->members().findExact(rover) >= 0);
-    m_session->sendOrDrop(u"MODE "_qs + m_vars.CurrentRoom + u" +o "_qs + rover);
+    m_session->sendOrDrop(u"MODE "_qs + m_vars.room() + u" +o "_qs + rover);
     QTRY_VERIFY(m_session->members().findExact(u'@' + rover) >= 0);
     select(u'@' + rover);
     m_window->menus().moderation(Moderation::Voice)->trigger();
-    QVERIFY(serverSays(" MODE " + m_vars.CurrentRoom + " \\+v :?" + rover));
+    QVERIFY(serverSays(" MODE " + m_vars.room() + " \\+v :?" + rover));
     select(u'@' + rover);
     m_window->menus().moderation(Moderation::Kick)->trigger();
-    QVERIFY(serverSays(" KICK " + m_vars.CurrentRoom + " " + rover + " :"));
+    QVERIFY(serverSays(" KICK " + m_vars.room() + " " + rover + " :"));
 }
 
 // Reasons of more than one word reach the other side in full: the kicked member reads the whole
@@ -197,18 +197,18 @@ void TestEndToEndCommands::freeTextArrivesWhole()
     m_window->menus().moderation(Moderation::KickWithReason)->trigger();
     answer("kickreason", QStringLiteral("go away"));
     QVERIFY(m_rover->waitForLine(
-        QRegularExpression(u" KICK "_qs + m_vars.CurrentRoom + u' ' + rover + u" :go away$"_qs),
-        nullptr, 15000));
-    QVERIFY(roomShows(rover + u"\x02 was kicked by \x02"_qs + m_vars.CurrentNick));
+        QRegularExpression(u" KICK "_qs + m_vars.room() + u' ' + rover + u" :go away$"_qs), nullptr,
+        15000));
+    QVERIFY(roomShows(rover + u"\x02 was kicked by \x02"_qs + m_vars.ownNick()));
 
     // The program's AWAY and rover's WHOIS travel on two connections: ask until the reply
     // carries the reason (or the attempts run out).
-    const QString awayReply = u" 301 "_qs + rover + u' ' + m_vars.CurrentNick + u" :"_qs;
-    const QRegularExpression endOfWhois(u" 318 "_qs + rover + u' ' + m_vars.CurrentNick);
+    const QString awayReply = u" 301 "_qs + rover + u' ' + m_vars.ownNick() + u" :"_qs;
+    const QRegularExpression endOfWhois(u" 318 "_qs + rover + u' ' + m_vars.ownNick());
     auto whoisShowsAway = [&](const QString &reason) {
         for (int attempt = 0; attempt < 10; ++attempt) {
             m_rover->clearPending();
-            m_rover->send("WHOIS " + m_vars.CurrentNick.toUtf8());
+            m_rover->send("WHOIS " + m_vars.ownNick().toUtf8());
             if (!m_rover->waitForLine(endOfWhois, nullptr, 15000))
                 return false;
             for (const QString &line : m_rover->receivedLines()) {
@@ -229,7 +229,7 @@ void TestEndToEndCommands::freeTextArrivesWhole()
 void TestEndToEndCommands::privateTalkAndBlocking()
 {
     const QString rover = m_rover->nick();
-    m_rover->send("PRIVMSG " + m_vars.CurrentNick.toUtf8() + " :hello you");
+    m_rover->send("PRIVMSG " + m_vars.ownNick().toUtf8() + " :hello you");
     QWidget *conversation = nullptr;
     QTRY_VERIFY((conversation = [&]() -> QWidget * {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -242,8 +242,8 @@ void TestEndToEndCommands::privateTalkAndBlocking()
     QVERIFY(m_session->blockedNicks().isBlocked(rover));
 
     // Refused from now on: no slot, no window.
-    m_rover->send("PRIVMSG " + m_vars.CurrentNick.toUtf8() + " :let me in");
-    m_rover->send("PRIVMSG " + m_vars.CurrentRoom.toUtf8() + " :marker");
+    m_rover->send("PRIVMSG " + m_vars.ownNick().toUtf8() + " :let me in");
+    m_rover->send("PRIVMSG " + m_vars.room().toUtf8() + " :marker");
     QVERIFY(roomShows(QStringLiteral("marker")));
     QCOMPARE(m_session->conversations().findSlot(rover), -1);
     QVERIFY(!conversation->isVisible());
@@ -269,7 +269,7 @@ void TestEndToEndCommands::nickServThroughTheDialogs()
         ->setText(dialog->findChild<QLabel *>(QStringLiteral("lbcode"))->text());
     click(dialog, "cmdok");
     QVERIFY(roomShows(QStringLiteral("registered")));
-    QCOMPARE(nickServInfo(m_vars.CurrentNick), u"registered"_qs);
+    QCOMPARE(nickServInfo(m_vars.ownNick()), u"registered"_qs);
 
     m_window->menus().changePassword->trigger();
     QTRY_VERIFY((dialog = find<QWidget>("frmchpwd")));
@@ -287,7 +287,7 @@ void TestEndToEndCommands::nickServThroughTheDialogs()
                                  m_roomLog.lines.mid(before).filter(u"*** Notice"_qs).size() > 0,
                              15000);
     // The services' own record says whether the nick is gone, whatever their notice said.
-    QCOMPARE(nickServInfo(m_vars.CurrentNick), u"unknown"_qs);
+    QCOMPARE(nickServInfo(m_vars.ownNick()), u"unknown"_qs);
 
     // Taking a nick someone else registered: NickServ asks, the identify dialog opens, a wrong
     // password opens it again, the right one is accepted.
@@ -316,7 +316,7 @@ void TestEndToEndCommands::nickServThroughTheDialogs()
 
 void TestEndToEndCommands::overlongNickIsRefusedAndShown()
 {
-    const int shownBefore = m_session->roomView().lineCount();
+    const int shownBefore = m_session->roomBuffer().lineCount();
     m_window->menus().changeNick->trigger();
     QWidget *dialog = nullptr;
     QTRY_VERIFY((dialog = find<QWidget>("nchange")));
@@ -324,7 +324,7 @@ void TestEndToEndCommands::overlongNickIsRefusedAndShown()
     click(dialog, "XPButton1");
     QVERIFY(roomShows(QStringLiteral("Invalid nickname."), 15000) ||
             roomShows(QStringLiteral("Nickname is in use."), 1));
-    QVERIFY(m_session->roomView().lineCount() > shownBefore); // nothing lost from the view
+    QVERIFY(m_session->roomBuffer().lineCount() > shownBefore); // nothing lost from the view
     QTRY_VERIFY(m_window->findChild<QMessageBox *>());
     QVERIFY(!m_session->connection().isClosed());
 }

@@ -47,10 +47,10 @@ void TestEndToEndReconnect::comesBackAfterAServerRestart()
 {
     IrcSession session(m_vars);
     session.setPresenter(&m_presenter);
-    session.roomView().setLog(&m_roomLog);
+    session.roomBuffer().setLog(&m_roomLog);
     session.setServer(m_network.host(), m_network.port());
     session.setReconnectAutomatically(true);
-    session.ConnectToServer();
+    session.connectToServer();
     QTRY_VERIFY_WITH_TIMEOUT(session.members().entries().contains(u"@alice"_qs), 15000);
 
     // Down: the first retry finds no server, the second waits twice as long.

@@ -60,9 +60,9 @@ void TestEndToEndSasl::startSession(const QString &nick, const QString &password
     m_vars = SessionVariables{nick, password, QStringLiteral("#velmora"), 0};
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setPresenter(&m_presenter);
-    m_session->roomView().setLog(&m_roomLog);
+    m_session->roomBuffer().setLog(&m_roomLog);
     m_session->setServer(m_network.host(), m_tap->port());
-    m_session->ConnectToServer();
+    m_session->connectToServer();
 }
 
 bool TestEndToEndSasl::roomShows(const QString &text, int timeoutMs)
@@ -76,7 +76,7 @@ void TestEndToEndSasl::signsInIdentifiedWithoutNickServ()
     startSession(QStringLiteral("sasha"), QStringLiteral("sasha-secret"));
     QVERIFY(roomShows(QStringLiteral("SASL authentication successful")));
     QVERIFY(roomShows(u"have joined \x02#velmora"_qs));
-    QVERIFY(m_vars.CurrentPassword.isEmpty());
+    QVERIFY(m_vars.password().isEmpty());
 
     // The server counts the session as signed in to the nick's account.
     IrcClient watcher;

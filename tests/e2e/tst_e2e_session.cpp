@@ -62,9 +62,9 @@ void TestEndToEndSession::startSession(const QString &nick, const QString &passw
     m_vars = SessionVariables{nick, password, QStringLiteral("#velmora"), 0};
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setPresenter(&m_presenter);
-    m_session->roomView().setLog(&m_roomLog);
+    m_session->roomBuffer().setLog(&m_roomLog);
     m_session->setServer(m_network.host(), m_network.port());
-    m_session->ConnectToServer();
+    m_session->connectToServer();
 }
 
 bool TestEndToEndSession::roomShows(const QString &text, int timeoutMs)
@@ -138,7 +138,7 @@ void TestEndToEndSession::identifiesOnceWithTheLoginPassword()
     QVERIFY(m_network.registerNick(QStringLiteral("carol"), "carol-secret"));
     startSession(QStringLiteral("carol"), QStringLiteral("carol-secret"));
     QVERIFY(roomShows(QStringLiteral("Password accepted - you are now recognized."), 20000));
-    QVERIFY(m_vars.CurrentPassword.isEmpty());
+    QVERIFY(m_vars.password().isEmpty());
     QTRY_VERIFY(m_presenter.calls.contains(u"channel"_qs));
     QVERIFY(!m_presenter.calls.contains(u"password"_qs));
     QVERIFY(!m_presenter.calls.contains(u"await 1"_qs));

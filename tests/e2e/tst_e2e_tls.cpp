@@ -33,7 +33,7 @@ void TestEndToEndTls::refusesCertificateForAnotherHost()
         QSslCertificate::fromPath(elsewhere.tlsAuthorityFile()));
     session.setTls(true);
     session.setServer(elsewhere.host(), elsewhere.tlsPort());
-    session.ConnectToServer();
+    session.connectToServer();
     // Application data goes out only once the socket is encrypted, so while it never is,
     // nothing but the handshake reached the server.
     auto *secureSocket = qobject_cast<QSslSocket *>(&session.connection().socket());
@@ -43,7 +43,7 @@ void TestEndToEndTls::refusesCertificateForAnotherHost()
         !presenter.calls.isEmpty() && presenter.calls.last() == u"moderator 0"_qs, 10000);
 
     QStringList refusals;
-    const ChatBuffer &view = session.roomView();
+    const ChatBuffer &view = session.roomBuffer();
     for (int line = 0; line < view.lineCount(); ++line) {
         if (view.lineText(line).contains(u"Secure connection refused"_qs))
             refusals << view.lineText(line);

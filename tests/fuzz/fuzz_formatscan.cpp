@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
     }
     static ChatBuffer buffer;
-    AppendFormatted(buffer, text);
+    appendFormatted(buffer, text);
     if (buffer.lineCount() > 0 && !text.isEmpty() && text.size() <= 32767) {
         if (buffer.lineText(buffer.lineCount() - 1) != line.text.left(0xffff))
             __builtin_trap();

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     }
                     session.interpret(line);
                 });
-    if (session.roomView().lineCount() > 10000)
-        session.roomView().clear();
+    if (session.roomBuffer().lineCount() > 10000)
+        session.roomBuffer().clear();
     return 0;
 }

@@ -109,14 +109,14 @@ struct Fixture
     bool start()
     {
         vars = SessionVariables();
-        vars.CurrentNick = QStringLiteral("alice");
-        vars.CurrentRoom = QStringLiteral("#velmora");
+        vars.setOwnNick(QStringLiteral("alice"));
+        vars.joinRoom(QStringLiteral("#velmora"));
         presenter.calls.clear();
         server = std::make_unique<ScriptedServer>();
         session = std::make_unique<IrcSession>(vars);
         session->setPresenter(&presenter);
         session->setServer(QStringLiteral("127.0.0.1"), server->port());
-        session->ConnectToServer();
+        session->connectToServer();
         if (!server->acceptClient() ||
             !server->receivedUntil(kUserLineTail).endsWith(kUserLineTail))
             return false;

@@ -37,7 +37,7 @@ protected:
         m_tray->setAvailabilityCheck([this] { return m_desktopHasTray; });
         m_window = std::make_unique<ChannelWindow>(*m_session, m_tray.get());
         m_window->show();
-        m_session->ConnectToServer();
+        m_session->connectToServer();
         QVERIFY(m_server->acceptClient());
         QVERIFY(m_server->receivedUntil("\r\n").endsWith("\r\n"));
         m_server->clearReceived();

@@ -64,14 +64,14 @@ inline bool store(const QString &name, const QVariant &value)
 
 inline QString stored(const QString &name)
 {
-    const QVariant slot = LoadSetting(QStringLiteral("Store"), name);
+    const QVariant slot = loadSetting(QStringLiteral("Store"), name);
     return slot.isValid() ? slot.toString() : Missing;
 }
 
 inline QString autostartCommand()
 {
     QString command = Missing;
-    ReadAutostart(command);
+    readAutostart(command);
     return command;
 }
 

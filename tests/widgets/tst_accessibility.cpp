@@ -51,7 +51,7 @@ struct View
                                      u"\x03"
                                      "4,12second \x1dline\x1d",
                                      u"third and last"})
-            AppendFormatted(buffer, QStringView(line));
+            appendFormatted(buffer, QStringView(line));
         QCoreApplication::processEvents();
     }
     QAccessibleInterface *accessible() { return QAccessible::queryAccessibleInterface(&view); }
@@ -164,7 +164,7 @@ void TestAccessibility::newLinesAreAnnouncedOncePerBatch()
     });
 
     for (int i = 0; i < 500; ++i)
-        AppendFormatted(v.buffer, QStringLiteral("\x02new\x02 %1").arg(i));
+        appendFormatted(v.buffer, QStringLiteral("\x02new\x02 %1").arg(i));
     QTRY_COMPARE(heard.size(), 1);
     QCOMPARE(heard[0].position, int(kShown.size()));
     QVERIFY(heard[0].text.startsWith(u"\nnew 0\nnew 1\n"_qs));
@@ -172,7 +172,7 @@ void TestAccessibility::newLinesAreAnnouncedOncePerBatch()
     QCOMPARE(v.text()->characterCount(), kShown.size() + heard[0].text.size());
     QCOMPARE(v.text()->text(heard[0].position, v.text()->characterCount()), heard[0].text);
 
-    AppendFormatted(v.buffer, QStringLiteral("one more"));
+    appendFormatted(v.buffer, QStringLiteral("one more"));
     QTRY_COMPARE(heard.size(), 2);
     QCOMPARE(heard[1].position, int(kShown.size() + heard[0].text.size()));
     QCOMPARE(heard[1].text, QStringLiteral("\none more"));

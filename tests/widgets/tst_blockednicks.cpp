@@ -83,7 +83,9 @@ void TestBlockedNicks::addersFromOtherWindows_data()
     const QStringList bob{"bob"};
     QTest::newRow("partner: new") << false << QStringList() << "Bob" << QStringList{"Bob"};
     QTest::newRow("partner: twice") << false << bob << "bob" << bob;
-    QTest::newRow("partner: other case") << false << bob << "Bob" << QStringList{"bob", "Bob"};
+    QTest::newRow("partner: other case") << false << bob << "Bob" << bob;
+    QTest::newRow("partner: brackets fold")
+        << false << QStringList{"{bob}"} << "[BOB]" << QStringList{"{bob}"};
     QTest::newRow("member: twice") << true << bob << "bob" << bob;
     QTest::newRow("member: voice") << true << bob << "+rover" << QStringList{"bob", "rover"};
     QTest::newRow("member: owner") << true << bob << "~Owner" << QStringList{"bob", "Owner"};
@@ -119,7 +121,7 @@ void TestBlockedNicks::addMore_data()
     QTest::newRow("prefix kept") << "@carl" << true << QStringList{"bob", "@carl"};
     QTest::newRow("blanks around") << "  carl " << true << QStringList{"bob", "carl"};
     QTest::newRow("twice") << "bob" << true << QStringList{"bob"};
-    QTest::newRow("other case") << "BOB" << true << QStringList{"bob", "BOB"};
+    QTest::newRow("other case") << "BOB" << true << QStringList{"bob"};
     QTest::newRow("empty") << "" << true << QStringList{"bob"};
     QTest::newRow("blanks only") << "   " << true << QStringList{"bob"};
     QTest::newRow("cancelled") << "carl" << false << QStringList{"bob"};
@@ -218,7 +220,7 @@ void TestBlockedNicks::listReplacingButtons_data()
         << QStringList{"~a", "~b", "&Admin", "zed"} << QStringList{"Admin", "zed"};
     QTest::newRow("block all: listed twice")
         << QByteArray("cmdblockall") << QStringList{"bob", "@bob", "dee", "@Dee"}
-        << QStringList{"@bob", "@Dee", "bob", "dee"} << QStringList{"bob", "Dee", "dee"};
+        << QStringList{"@bob", "@Dee", "bob", "dee"} << QStringList{"bob", "Dee"};
     QTest::newRow("block all: empty room")
         << QByteArray("cmdblockall") << QStringList() << QStringList() << QStringList();
     QTest::newRow("remove all") << QByteArray("cmdremoveall") << QStringList{"@Op"}
@@ -264,7 +266,7 @@ void TestBlockedNicks::closingHidesAndKeepsEntries()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     nicks.add(QStringLiteral("bob"));
-    nicks.add(QStringLiteral("Bob"));
+    nicks.add(QStringLiteral("carl"));
 
     if (byEsc)
         QTest::keyClick(listOf(*window), Qt::Key_Escape);
@@ -276,7 +278,7 @@ void TestBlockedNicks::closingHidesAndKeepsEntries()
 
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(shown(*window), (QStringList{"bob", "Bob"}));
+    QCOMPARE(shown(*window), (QStringList{"bob", "carl"}));
 }
 
 void TestBlockedNicks::interpreterRefusesListedSenders_data()
@@ -288,7 +290,11 @@ void TestBlockedNicks::interpreterRefusesListedSenders_data()
     QTest::newRow("stripped op") << "@Bob"
                                  << "Bob" << true;
     QTest::newRow("other case") << "@Bob"
-                                << "bob" << false;
+                                << "bob" << true;
+    QTest::newRow("brackets in other case") << "[x]"
+                                            << "{X}" << true;
+    QTest::newRow("another nick") << "@Bob"
+                                  << "Bobby" << false;
     QTest::newRow("stripped half-op") << "%Half"
                                       << "Half" << true;
     QTest::newRow("plain") << "carl"

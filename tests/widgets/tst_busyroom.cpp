@@ -91,7 +91,7 @@ void TestBusyRoom::linesAreDrawnPerFrameAndNothingElseIs()
     ChannelWindow window(session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    session.ConnectToServer();
+    session.connectToServer();
     QVERIFY(server.acceptClient());
     server.exchange(":alice!a@h JOIN :#velmora\r\n:srv 353 alice = #velmora :@op alice bob\r\n"
                     ":srv 366 alice #velmora :End\r\n:srv 332 alice #velmora :the topic\r\n");
@@ -153,7 +153,7 @@ void TestBusyRoom::framesShowWhatAWholeDrawingShows()
     int number = 0;
     for (int frame = 0; frame < frames; ++frame) {
         for (int i = 0; i < linesPerFrame; ++i)
-            AppendFormatted(shown.buffer, u"\x02line\x02 "_qs + QString::number(number++));
+            appendFormatted(shown.buffer, u"\x02line\x02 "_qs + QString::number(number++));
         step(120);
     }
     step(400);
@@ -175,7 +175,7 @@ void TestBusyRoom::oldestLinesGoUnderTheReader()
         QVERIFY(QTest::qWaitForWindowExposed(view));
     }
     for (int k = 0; k < 100; ++k)
-        AppendFormatted(buffer, u"line %1"_qs.arg(k));
+        appendFormatted(buffer, u"line %1"_qs.arg(k));
     step(400);
     reading.verticalScrollBar()->setValue(50);
     const int line60 = reading.textIndex().lineStart(60);
@@ -183,7 +183,7 @@ void TestBusyRoom::oldestLinesGoUnderTheReader()
     QCOMPARE(reading.selectedText(), u"line 60"_qs);
 
     for (int k = 100; k < 120; ++k)
-        AppendFormatted(buffer, u"line %1"_qs.arg(k));
+        appendFormatted(buffer, u"line %1"_qs.arg(k));
     step(400);
     QCOMPARE(buffer.lineCount(), 98); // 11 went each time the 101st line came, twice
     QCOMPARE(buffer.lineText(reading.verticalScrollBar()->value()), u"line 50"_qs);
@@ -219,14 +219,14 @@ void TestBusyRoom::textTooFastToReadJumpsAScreenfulAtATime()
     ChatBuffer &buffer = shown.buffer;
     ChatView &view = shown.view;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    AppendFormatted(buffer, u"first"_qs);
+    appendFormatted(buffer, u"first"_qs);
     step(200);
 
     PaintCounter frames(view.viewport());
     int number = 0;
     for (int batch = 0; batch < batches; ++batch) {
         for (int i = 0; i < linesPerBatch; ++i)
-            AppendFormatted(buffer, u"line "_qs + QString::number(number++));
+            appendFormatted(buffer, u"line "_qs + QString::number(number++));
         step(batchMs);
     }
     const int framesDuringLines = frames.count;
@@ -242,7 +242,7 @@ void TestBusyRoom::textTooFastToReadJumpsAScreenfulAtATime()
     // one frame if the view still jumped.
     frames.count = 0;
     for (int i = 0; i < 3; ++i) {
-        AppendFormatted(buffer, u"after the pause "_qs + QString::number(i));
+        appendFormatted(buffer, u"after the pause "_qs + QString::number(i));
         step(80);
     }
     step(300);

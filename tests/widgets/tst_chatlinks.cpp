@@ -49,7 +49,7 @@ struct LinkView
         view.setBuffer(&buffer);
         view.resize(420, 120);
         view.show();
-        AppendFormatted(buffer, line);
+        appendFormatted(buffer, line);
         QVERIFY(waitForNewLines(view));
     }
 };

@@ -28,14 +28,14 @@ struct Conversation
     void append(const QStringList &lines)
     {
         for (const QString &line : lines)
-            AppendFormatted(buffer, line);
+            appendFormatted(buffer, line);
         settle();
     }
 
     void appendNumbered(int from, int to)
     {
         for (int i = from; i < to; ++i)
-            AppendFormatted(buffer, QStringLiteral("line %1").arg(i));
+            appendFormatted(buffer, QStringLiteral("line %1").arg(i));
         settle();
     }
 
@@ -373,7 +373,7 @@ void TestChatView::survivesBufferDeletion()
     auto *buffer = new ChatBuffer;
     view.setBuffer(buffer);
     for (int i = 0; i < 100; ++i)
-        AppendFormatted(*buffer, QStringLiteral("line %1").arg(i));
+        appendFormatted(*buffer, QStringLiteral("line %1").arg(i));
     view.selectAll();
 
     delete buffer;

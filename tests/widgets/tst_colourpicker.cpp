@@ -163,14 +163,14 @@ void TestColourPicker::swatchEightIsNotItsPreview()
     const QColor swatchFill = centrePixel(swatch(8));
     QCOMPARE(swatchFill, QColor(255, 255, 0));
     QCOMPARE(previewColour(u"8"_qs), QColor(255, 190, 0));
-    QCOMPARE(QColor(PaletteColour(8)), QColor(255, 190, 23));
+    QCOMPARE(QColor(paletteColour(8)), QColor(255, 190, 23));
 }
 
 void TestColourPicker::previewMatchesTheChatPaletteButForEight()
 {
     for (int i = 1; i <= 15; ++i) {
         if (i != 8)
-            QCOMPARE(previewColour(QString::number(i)), QColor(PaletteColour(qint16(i))));
+            QCOMPARE(previewColour(QString::number(i)), QColor(paletteColour(qint16(i))));
     }
 }
 

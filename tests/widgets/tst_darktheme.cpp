@@ -66,7 +66,7 @@ void TestDarkTheme::chatViewDrawsBlackOnWhite()
     view.setBuffer(&buffer);
     view.resize(300, 80);
     view.show();
-    AppendFormatted(buffer, QStringLiteral("plain text in the default colour"));
+    appendFormatted(buffer, QStringLiteral("plain text in the default colour"));
     QCoreApplication::processEvents();
 
     const QImage image = view.viewport()->grab().toImage();

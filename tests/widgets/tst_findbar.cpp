@@ -69,7 +69,7 @@ void TestFindBar::init()
     m_buffer.clear();
     m_buffer.setBasePointSize(10);
     for (int i = 0; i < 300; ++i)
-        AppendFormatted(m_buffer, kNeedleLines.contains(i)
+        appendFormatted(m_buffer, kNeedleLines.contains(i)
                                       ? QStringLiteral("line %1 has a Needle in it").arg(i)
                                       : QStringLiteral("line %1").arg(i));
     m_window = std::make_unique<QWidget>();
@@ -159,7 +159,7 @@ void TestFindBar::matchesAreDrawnUntilClosed()
     // Two matches on screen at once: lines 0..2 of a short conversation.
     m_buffer.clear();
     for (const QString &line : {u"a Needle here"_qs, u"nothing"_qs, u"another needle"_qs})
-        AppendFormatted(m_buffer, line);
+        appendFormatted(m_buffer, line);
     QVERIFY(waitForNewLines(*m_view));
     const QImage plainFirst = grabLine(0);
     const QImage plainMiddle = grabLine(1);
@@ -219,7 +219,7 @@ void TestFindBar::aLongConversationIsSearchedWithoutHoldingUpKeys()
     m_buffer.clear();
     const QString padding(4000, u'x');
     for (int i = 0; i < 3000; ++i)
-        AppendFormatted(m_buffer,
+        appendFormatted(m_buffer,
                         (i == 10 ? u"line %1 has a Needle "_qs : u"line %1 "_qs).arg(i) + padding);
     QVERIFY(waitForNewLines(*m_view));
     auto *status = m_window->findChild<QLabel *>(QStringLiteral("lblfindstatus"));

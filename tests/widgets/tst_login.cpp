@@ -209,12 +209,13 @@ void TestLogin::refusals()
     QCOMPARE(box(&login, "txtnick")->text(), nick);
     retype(box(&login, "txtpwd"), QStringLiteral("pw"));
     QTest::mouseClick(named<XPButton>(&login, "cmdok"), Qt::LeftButton);
-    QCOMPARE(vars.CurrentRoom, QStringLiteral("#velmora"));
+    // The room is handed over with an accepted nick only.
+    QCOMPARE(vars.room(), message.isEmpty() ? QStringLiteral("#velmora") : QString());
 
     if (message.isEmpty()) {
         QVERIFY(!shownMessage(&login));
         QCOMPARE(connected.count(), 1);
-        QCOMPARE(vars.CurrentNick, nick);
+        QCOMPARE(vars.ownNick(), nick);
         return;
     }
     QMessageBox *shown = shownMessage(&login);
@@ -225,7 +226,7 @@ void TestLogin::refusals()
     QCOMPARE(shown->standardButtons(), QMessageBox::Ok);
     QCOMPARE(connected.count(), 0);
     QCOMPARE(stored(QStringLiteral("number")), Missing);
-    QCOMPARE(vars.CurrentNick, QString());
+    QCOMPARE(vars.ownNick(), QString());
 
     // Back from its own message, the window does not save the password nobody asked it to.
     QTRY_COMPARE(QApplication::activeWindow(), shown);
@@ -265,9 +266,9 @@ void TestLogin::connectSetsSession()
     QCOMPARE(connected.count(), 1);
     QCOMPARE(cancelled.count(), 0);
     QVERIFY(!login.isVisible());
-    QCOMPARE(vars.CurrentNick, QStringLiteral("bob"));
-    QCOMPARE(vars.CurrentPassword, QStringLiteral("hunter2"));
-    QCOMPARE(vars.CurrentRoom, QStringLiteral("#velmora"));
+    QCOMPARE(vars.ownNick(), QStringLiteral("bob"));
+    QCOMPARE(vars.password(), QStringLiteral("hunter2"));
+    QCOMPARE(vars.room(), QStringLiteral("#velmora"));
 }
 
 void TestLogin::roomIsPickedFromTheList()
@@ -288,7 +289,7 @@ void TestLogin::roomIsPickedFromTheList()
 
     retype(box(&login, "txtnick"), QStringLiteral("bob"));
     click(&login, "cmdok");
-    QCOMPARE(vars.CurrentRoom, QStringLiteral("#fun_club"));
+    QCOMPARE(vars.room(), QStringLiteral("#fun_club"));
 }
 
 void TestLogin::guestNicknames()

@@ -72,7 +72,7 @@ void TestLoginMemory::storedValuesKeepToThemselves()
     LoginWindow login(vars);
     QCOMPARE(box(&login, "txtnick")->text(), nickBox);
     QCOMPARE(box(&login, "txtpwd")->text(), passwordBox);
-    QCOMPARE(vars.ActivityCounter, 1.0);
+    QCOMPARE(vars.activityCount(), 1.0);
 }
 
 void TestLoginMemory::counter_data()
@@ -101,10 +101,10 @@ void TestLoginMemory::counter()
     QVERIFY(store(QStringLiteral("number"), number));
 
     SessionVariables vars;
-    vars.ActivityCounter = 7;
+    vars.setActivityCount(7);
     {
         LoginWindow login(vars);
-        QCOMPARE(vars.ActivityCounter, loaded);
+        QCOMPARE(vars.activityCount(), loaded);
         QVERIFY(showActive(&login));
         retype(box(&login, "txtnick"), QStringLiteral("bob"));
         QTest::keyClick(box(&login, "txtnick"), Qt::Key_Return);
@@ -113,7 +113,7 @@ void TestLoginMemory::counter()
 
     SessionVariables nextRun;
     LoginWindow next(nextRun);
-    QCOMPARE(nextRun.ActivityCounter, written.toDouble() + 1);
+    QCOMPARE(nextRun.activityCount(), written.toDouble() + 1);
 }
 
 void TestLoginMemory::remembered_data()
@@ -165,8 +165,8 @@ void TestLoginMemory::remembered()
     QCOMPARE(stored(QStringLiteral("username")), username);
     QCOMPARE(stored(QStringLiteral("password")), password);
     QCOMPARE(stored(QStringLiteral("number")), QStringLiteral("1"));
-    QCOMPARE(vars.CurrentNick, box(&login, "txtnick")->text());
-    QCOMPARE(vars.CurrentNick.startsWith(QStringLiteral("Guest")), guest);
+    QCOMPARE(vars.ownNick(), box(&login, "txtnick")->text());
+    QCOMPARE(vars.ownNick().startsWith(QStringLiteral("Guest")), guest);
 }
 
 void TestLoginMemory::typingANickForgetsTheSavedPassword()
@@ -235,8 +235,8 @@ void TestLoginMemory::guestKeepsTheStoredNameAndPassword()
 
     click(&login, "autonick");
     click(&login, "cmdok");
-    QVERIFY(vars.CurrentNick.startsWith(QStringLiteral("Guest")));
-    QCOMPARE(vars.CurrentPassword, QString());
+    QVERIFY(vars.ownNick().startsWith(QStringLiteral("Guest")));
+    QCOMPARE(vars.password(), QString());
     QVERIFY(storeUnchanged());
 }
 
@@ -272,9 +272,9 @@ void TestLoginMemory::activationFindsAutostart()
     QFETCH(bool, ticked);
     QFETCH(QString, afterwards);
     if (entry == u"off")
-        QVERIFY(DisableAutostart());
+        QVERIFY(disableAutostart());
     else if (!entry.isEmpty())
-        QVERIFY(EnableAutostart(entry));
+        QVERIFY(enableAutostart(entry));
 
     SessionVariables vars;
     LoginWindow login(vars);

@@ -88,8 +88,8 @@ void TestLoginServer::savedLoginStaysWithItsServer()
     }
 
     click(&login, "cmdok");
-    QCOMPARE(vars.CurrentNick, u"alice"_qs);
-    QCOMPARE(vars.CurrentPassword, password);
+    QCOMPARE(vars.ownNick(), u"alice"_qs);
+    QCOMPARE(vars.password(), password);
     QCOMPARE(stored(u"username"_qs), u"alice"_qs);
     QCOMPARE(stored(u"password"_qs), u"pw"_qs);
     // The choice of TLS stored is the network's own server's.
@@ -114,7 +114,7 @@ void TestLoginServer::passwordSavedForAnotherServerStaysThere()
         QCOMPARE(stored(u"password"_qs), u"typed"_qs);
         QCOMPARE(stored(u"passwordserver"_qs), u"localhost:6699"_qs);
         click(&login, "cmdok");
-        QCOMPARE(vars.CurrentPassword, u"typed"_qs);
+        QCOMPARE(vars.password(), u"typed"_qs);
     }
     SessionVariables vars;
     LoginWindow network(vars);

@@ -121,7 +121,7 @@ void TestMentionAlerts::notificationsSwitchedOffAndRemembered()
     QVERIFY(notifySwitch()->isCheckable());
     QCOMPARE(notifySwitch()->isChecked(), true); // on until the user says otherwise
     notifySwitch()->trigger();
-    QCOMPARE(LoadSetting(u"Store"_qs, u"notifymentions"_qs).toString(), u"0"_qs);
+    QCOMPARE(loadSetting(u"Store"_qs, u"notifymentions"_qs).toString(), u"0"_qs);
 
     leaveWindow();
     QSignalSpy alerts(&m_window->mentionAlerts(), &MentionAlerts::alerted);
@@ -133,7 +133,7 @@ void TestMentionAlerts::notificationsSwitchedOffAndRemembered()
     startRoom();
     QCOMPARE(notifySwitch()->isChecked(), false);
     notifySwitch()->trigger();
-    QCOMPARE(LoadSetting(u"Store"_qs, u"notifymentions"_qs).toString(), u"1"_qs);
+    QCOMPARE(loadSetting(u"Store"_qs, u"notifymentions"_qs).toString(), u"1"_qs);
 }
 
 void TestMentionAlerts::floodIsBounded()

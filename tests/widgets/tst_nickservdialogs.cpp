@@ -53,7 +53,7 @@ void TestNickServDialogs::actions_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QByteArray>("wire");
     QTest::addColumn<bool>("unloads");
-    QTest::addColumn<QString>("nickAfter");
+    QTest::addColumn<QString>("nickAfter"); // changes only once the server confirms a new nick
     QTest::addColumn<QStringList>("presenterCalls");
 
     const QStringList none;
@@ -119,16 +119,16 @@ void TestNickServDialogs::actions_data()
         << "alice" << none;
 
     QTest::newRow("nick: Change") << Kind::ChangeNick << QStringList{"Text1=bob"}
-                                  << "click XPButton1" << QByteArray("nick bob\n") << true << "bob"
-                                  << QStringList{"await 0"};
+                                  << "click XPButton1" << QByteArray("nick bob\n") << true
+                                  << "alice" << QStringList{"await 0"};
     QTest::newRow("nick: a blank passes unchanged")
         << Kind::ChangeNick << QStringList{"Text1=new name"} << "enter Text1"
-        << QByteArray("nick :new name\n") << true << "new name" << QStringList{"await 0"};
+        << QByteArray("nick :new name\n") << true << "alice" << QStringList{"await 0"};
     QTest::newRow("nick: empty") << Kind::ChangeNick << none << "click XPButton1" << QByteArray()
                                  << false << "alice" << none;
     QTest::newRow("nick: pasted line break")
         << Kind::ChangeNick << QStringList{"Text1=a\nb"} << "click XPButton1"
-        << QByteArray("nick a\n") << true << "a" << QStringList{"await 0"};
+        << QByteArray("nick a\n") << true << "alice" << QStringList{"await 0"};
     QTest::newRow("nick: Esc") << Kind::ChangeNick << QStringList{"Text1=bob"} << "escape Text1"
                                << QByteArray() << true << "alice" << none;
 
@@ -166,7 +166,7 @@ void TestNickServDialogs::actions()
     act(dialog, action);
 
     QCOMPARE(m_nickServ.sent(), wire);
-    QCOMPARE(m_nickServ.vars.CurrentNick, nickAfter);
+    QCOMPARE(m_nickServ.vars.ownNick(), nickAfter);
     QCOMPARE(m_nickServ.presenter.calls, presenterCalls);
     if (unloads) {
         QTRY_VERIFY(!dialog);
@@ -204,7 +204,7 @@ void TestNickServDialogs::whileNotConnected()
     m_nickServ.session->disconnectFromServer();
     m_nickServ.server->receivedSettled();
     m_nickServ.server->clearReceived();
-    ChatBuffer &room = m_nickServ.session->roomView();
+    ChatBuffer &room = m_nickServ.session->roomBuffer();
     const int linesBefore = room.lineCount();
     QPointer<QDialog> dialog = m_nickServ.open(kind);
     QVERIFY(dialog && dialog->isVisible());
@@ -212,7 +212,7 @@ void TestNickServDialogs::whileNotConnected()
     act(dialog, action);
 
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(m_nickServ.vars.CurrentNick, QStringLiteral("alice"));
+    QCOMPARE(m_nickServ.vars.ownNick(), QStringLiteral("alice"));
     QCOMPARE(room.lineCount(), linesBefore + 1);
     QCOMPARE(room.lineText(linesBefore),
              QStringLiteral(" *** Not sent: you are not connected to the server."));
@@ -223,7 +223,7 @@ void TestNickServDialogs::whileNotConnected()
 // dialog stays and the room view says why.
 void TestNickServDialogs::registerPasswordWithBlankIsRefused()
 {
-    ChatBuffer &room = m_nickServ.session->roomView();
+    ChatBuffer &room = m_nickServ.session->roomBuffer();
     const int linesBefore = room.lineCount();
     QPointer<QDialog> dialog = m_nickServ.open(Kind::Register);
     fill(dialog, {"pwd=my pw", "rpwd=my pw", "mid=a@b.c", "txtcode={code}"});

@@ -216,10 +216,10 @@ void TestReceivedLines::stackedMarksStayInTheirLine()
     const QString zalgo = u"\u0300\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030a"
                           u"\u030b\u0316\u0317\u0318\u0319\u031c\u031d\u031e\u031f"_qs.repeated(17);
     for (int i = 0; i < 4; ++i)
-        AppendFormatted(buffer, QStringLiteral(" "));
-    AppendFormatted(buffer, u"a"_qs + zalgo.left(300));
+        appendFormatted(buffer, QStringLiteral(" "));
+    appendFormatted(buffer, u"a"_qs + zalgo.left(300));
     for (int i = 0; i < 4; ++i)
-        AppendFormatted(buffer, QStringLiteral(" "));
+        appendFormatted(buffer, QStringLiteral(" "));
     QVERIFY(waitForNewLines(view));
     const QRect box = view.lineRect(4);
     QVERIFY(!box.isNull());

@@ -62,7 +62,7 @@ void TestReconnectSetting::disconnectStopsAWaitingRetry()
     QVERIFY(!m_session->reconnector().isWaiting());
     QVERIFY(connectItem->isEnabled());
     QVERIFY(!disconnectItem->isEnabled());
-    const ChatBuffer &room = m_session->roomView();
+    const ChatBuffer &room = m_session->roomBuffer();
     QCOMPARE(room.lineText(room.lineCount() - 1), u" *** Automatic reconnect stopped."_qs);
     m_window->menus().reconnect->trigger(); // leave the stored switch off
 }

@@ -184,7 +184,7 @@ void TestRegisterDialog::registerShowsTheCurrentNick()
 {
     QDialog *dialog = m_nickServ.open(Kind::Drop);
     QCOMPARE(box(dialog, QStringLiteral("nick"))->text(), QStringLiteral("alice"));
-    m_nickServ.vars.CurrentNick = QStringLiteral("bob");
+    m_nickServ.vars.setOwnNick(QStringLiteral("bob"));
     dialog->hide();
     QCOMPARE(m_nickServ.open(Kind::Drop), dialog);
     QCOMPARE(box(dialog, QStringLiteral("nick"))->text(), QStringLiteral("bob"));

@@ -78,7 +78,7 @@ void TestRepeatedBoxes::oneBoxOfEachKind()
     QFETCH(int, times);
     QFETCH(QString, title);
     QFETCH(int, roomLinesEach);
-    const int roomLinesBefore = m_session->roomView().lineCount();
+    const int roomLinesBefore = m_session->roomBuffer().lineCount();
 
     sendRepeated(line, times);
 
@@ -86,7 +86,7 @@ void TestRepeatedBoxes::oneBoxOfEachKind()
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.first()->isVisible());
     QCOMPARE(m_window->findChildren<QMessageBox *>().size(), 1);
-    QCOMPARE(m_session->roomView().lineCount(), roomLinesBefore + roomLinesEach * times);
+    QCOMPARE(m_session->roomBuffer().lineCount(), roomLinesBefore + roomLinesEach * times);
 }
 
 void TestRepeatedBoxes::aRepeatAfterClosingOpensANewBox()

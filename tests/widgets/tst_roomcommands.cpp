@@ -78,7 +78,7 @@ void TestRoomCommands::init()
     m_session->setServer(QStringLiteral("127.0.0.1"), m_server->port());
     m_window = std::make_unique<ChannelWindow>(*m_session);
     m_window->show();
-    m_session->ConnectToServer();
+    m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
     QVERIFY(m_server->receivedUntil("\r\n").endsWith("\r\n"));
     QCOMPARE(sent(), QByteArray()); // registration read, nothing pending
@@ -182,7 +182,7 @@ void TestRoomCommands::blockAndChatStripRanks()
     QVERIFY(!m_window->findChild<BlockedNicksWindow *>()); // blocking does not show the list
 
     trigger(u"mnuchat"_qs);
-    QCOMPARE(m_session->conversations().ConversationNicks[0], partner);
+    QCOMPARE(m_session->conversations().partner(0), partner);
     ConversationWindow *window = conversationWindow(0);
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), partner);
@@ -316,7 +316,7 @@ void TestRoomCommands::commandsWhileDisconnected()
     trigger(u"mnudc"_qs);
     QVERIFY(sent().startsWith("QUIT ")); // the server has not closed the connection yet
     addAndSelect(u"@rover"_qs);
-    m_session->roomView().clear();
+    m_session->roomBuffer().clear();
 
     trigger(action);
     if (!box.isEmpty()) {
@@ -326,7 +326,7 @@ void TestRoomCommands::commandsWhileDisconnected()
         input->accept();
     }
     QCOMPARE(sent(), QByteArray());
-    const ChatBuffer &room = m_session->roomView();
+    const ChatBuffer &room = m_session->roomBuffer();
     QCOMPARE(room.lineCount(), 1);
     QCOMPARE(room.lineText(0), u" *** Not sent: you are not connected to the server."_qs);
 }
@@ -358,7 +358,7 @@ void TestRoomCommands::missingSelection()
     QVERIFY(!m_window->findChild<QInputDialog *>()); // ban and unban do not ask either
     QCOMPARE(sent(), QByteArray());                  // and the box holds nothing up
     QVERIFY(m_session->blockedNicks().stringList().isEmpty());
-    QCOMPARE(m_session->conversations().ConversationNicks[0], QString());
+    QCOMPARE(m_session->conversations().partner(0), QString());
 }
 
 void TestRoomCommands::removedMemberLeavesNoSelection_data()
@@ -400,7 +400,7 @@ void TestRoomCommands::removedMemberLeavesNoSelection()
         delete box;
         QCOMPARE(sent(), QByteArray());
     }
-    QCOMPARE(m_session->conversations().ConversationNicks[0], QString());
+    QCOMPARE(m_session->conversations().partner(0), QString());
 }
 
 void TestRoomCommands::privateChatSlots_data()
@@ -417,7 +417,7 @@ void TestRoomCommands::privateChatSlots_data()
     QTest::newRow("free slot before own")
         << QStringList{u"a"_qs, u"b"_qs, QString(), u"d"_qs, u"e"_qs, u"rover"_qs} << false << 2
         << u"rover"_qs;
-    QTest::newRow("case counts") << QStringList{u"Rover"_qs} << false << 1 << u"rover"_qs;
+    QTest::newRow("held in another case") << QStringList{u"Rover"_qs} << false << 0 << u"Rover"_qs;
     QStringList full;
     for (int i = 0; i < ConversationTable::SlotCount; ++i)
         full << QStringLiteral("user%1").arg(i);
@@ -433,8 +433,8 @@ void TestRoomCommands::privateChatSlots()
     QFETCH(QString, holder);
     ConversationTable &table = m_session->conversations();
     for (int i = 0; i < held.size(); ++i)
-        table.ConversationNicks[size_t(i)] = held[i];
-    const QStringList before(table.ConversationNicks.cbegin(), table.ConversationNicks.cend());
+        table.claim(i, held[i]);
+    const QStringList before = table.partners();
 
     m_session->members().add(u"~rover"_qs);
     if (doubleClick) {
@@ -448,10 +448,10 @@ void TestRoomCommands::privateChatSlots()
         trigger(u"mnuchat"_qs);
     }
 
-    QCOMPARE(table.ConversationNicks[size_t(slot)], holder);
+    QCOMPARE(table.partner(slot), holder);
     QStringList expected = before;
     expected[slot] = holder;
-    QCOMPARE(QStringList(table.ConversationNicks.cbegin(), table.ConversationNicks.cend()),
+    QCOMPARE(table.partners(),
              expected); // no other slot changes
     const SessionPresenter::ConversationWindowState state =
         m_window->presenter().conversationWindowState(slot);
@@ -470,7 +470,7 @@ void TestRoomCommands::doubleClickOnNoMember()
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, below);
     QCOMPARE(sent(), QByteArray());
     QVERIFY(!m_window->findChild<QMessageBox *>()); // no message for the double-click
-    QCOMPARE(m_session->conversations().ConversationNicks[0], QString());
+    QCOMPARE(m_session->conversations().partner(0), QString());
     QVERIFY(!m_window->presenter().conversationWindowState(0).visible);
 }
 
@@ -480,10 +480,9 @@ void TestRoomCommands::blockingTwiceAddsOnce()
     addAndSelect(u"+rover"_qs);
     trigger(u"mnuignore"_qs);
     trigger(u"mnuignore"_qs);
-    addAndSelect(u"Rover"_qs); // another nick by case
+    addAndSelect(u"Rover"_qs); // the same nick as the server compares nicks
     trigger(u"mnuignore"_qs);
-    QCOMPARE(m_session->blockedNicks().stringList(),
-             (QStringList{u"zed"_qs, u"rover"_qs, u"Rover"_qs}));
+    QCOMPARE(m_session->blockedNicks().stringList(), (QStringList{u"zed"_qs, u"rover"_qs}));
 }
 
 void TestRoomCommands::refreshAndClear()
@@ -496,11 +495,11 @@ void TestRoomCommands::refreshAndClear()
     m_session->blockedNicks().add(u"zed"_qs);
     auto *users = qobject_cast<QLabel *>(m_window->element(u"lblusers"_qs));
     QCOMPARE(users->text(), u"Total Users = [3]"_qs);
-    QVERIFY(m_session->roomView().lineCount() > 0);
-    QVERIFY(m_session->topicView().lineCount() > 0);
+    QVERIFY(m_session->roomBuffer().lineCount() > 0);
+    QVERIFY(m_session->topicBuffer().lineCount() > 0);
 
     trigger(u"mnuclear"_qs); // the chat text only
-    QCOMPARE(m_session->roomView().lineCount(), 0);
+    QCOMPARE(m_session->roomBuffer().lineCount(), 0);
     QCOMPARE(m_session->members().count(), 3);
     QCOMPARE(m_session->blockedNicks().stringList(), QStringList{u"zed"_qs});
     QCOMPARE(sent(), QByteArray());
@@ -508,8 +507,8 @@ void TestRoomCommands::refreshAndClear()
     m_server->exchange(":bea!b@h PRIVMSG #velmora :again\r\n");
     trigger(u"mnurefresh"_qs);
     QCOMPARE(m_session->members().count(), 0);
-    QCOMPARE(m_session->roomView().lineCount(), 0);
-    QCOMPARE(m_session->topicView().lineCount(), 0);
+    QCOMPARE(m_session->roomBuffer().lineCount(), 0);
+    QCOMPARE(m_session->topicBuffer().lineCount(), 0);
     QVERIFY(m_session->blockedNicks().stringList().isEmpty());
     QCOMPARE(users->text(), u"Total Users = [0]"_qs);
     QCOMPARE(sent(), QByteArray("NAMES #velmora\nTOPIC #velmora\n"));

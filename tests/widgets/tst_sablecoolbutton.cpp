@@ -125,7 +125,7 @@ private:
     QSize captionSize() const
     {
         const QFontMetrics metrics(m_button->font());
-        return QSize(metrics.horizontalAdvance(m_button->captionTitle()), metrics.height());
+        return QSize(metrics.horizontalAdvance(m_button->text()), metrics.height());
     }
 
     QWidget *m_window = nullptr;
@@ -155,7 +155,7 @@ void TestSableCoolButton::cleanup()
 void TestSableCoolButton::defaults()
 {
     SableCoolButton button;
-    QCOMPARE(button.captionTitle(), u"SableButton"_qs);
+    QCOMPARE(button.text(), u"SableButton"_qs);
     QCOMPARE(button.text(), u"SableButton"_qs);
     QVERIFY(button.useBorders());
     QVERIFY(button.showFocus());
@@ -285,7 +285,7 @@ void TestSableCoolButton::disabledCaptionUsesTheShadowColour()
     font.setPixelSize(24);
     font.setBold(true);
     m_button->setFont(font);
-    m_button->setCaptionTitle(u"MMMM"_qs);
+    m_button->setText(u"MMMM"_qs);
 
     QVERIFY(countOf(image(), Qt::red) > 0);
     m_button->setEnabled(false);
@@ -318,7 +318,7 @@ void TestSableCoolButton::layout()
     QFETCH(bool, withIcon);
 
     makePlain();
-    m_button->setCaptionTitle(caption);
+    m_button->setText(caption);
     if (withIcon)
         m_button->setButtonIcon(solidPixmap(kIconColour));
     // Values other than 0 and 1 keep the icon where the last layout put it.
@@ -477,10 +477,10 @@ void TestSableCoolButton::pointerEvents()
     const QPoint origin = m_button->pos();
     const QPoint outside(m_window->width() - 5, m_window->height() - 5);
     QSignalSpy clicks(m_button, &QAbstractButton::clicked);
-    QSignalSpy moves(m_button, &SableCoolButton::MouseMove);
-    QSignalSpy downs(m_button, &SableCoolButton::MouseDown);
-    QSignalSpy ups(m_button, &SableCoolButton::MouseUp);
-    QSignalSpy leaves(m_button, &SableCoolButton::OnMouseLeave);
+    QSignalSpy moves(m_button, &SableCoolButton::mouseEntered);
+    QSignalSpy downs(m_button, &SableCoolButton::mouseDown);
+    QSignalSpy ups(m_button, &SableCoolButton::mouseUp);
+    QSignalSpy leaves(m_button, &SableCoolButton::mouseLeft);
     using Event = std::tuple<int, int, int>; // button, x, y
     const auto events = [](const QSignalSpy &spy) {
         QList<Event> list;

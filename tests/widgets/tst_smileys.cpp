@@ -262,7 +262,7 @@ void TestSmileys::viewDrawsPicturesKeepingText()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const QString text = QStringLiteral("hi :) there");
-    AppendFormatted(buffer, text);
+    appendFormatted(buffer, text);
     QCoreApplication::processEvents();
     QVERIFY(!view.smileyPictures());
 

@@ -123,7 +123,7 @@ void TestTrayIcon::exitAsksFirst()
         ++asked;
         return answer;
     });
-    chat ? tray.AddChatTrayIcon() : tray.AddLauncherTrayIcon();
+    chat ? tray.addChatTrayIcon() : tray.addLauncherTrayIcon();
     QSignalSpy exits(&tray, &TrayIcon::exitRequested);
 
     item(chat ? tray.chatMenu() : tray.launcherMenu(), chat ? "exit3" : "exit1")->trigger();
@@ -186,7 +186,7 @@ void TestTrayIcon::addAndRemove()
     QCOMPARE(tray.phase(), TrayIcon::Phase::None);
     QVERIFY(!icon->isVisible());
 
-    tray.AddLauncherTrayIcon();
+    tray.addLauncherTrayIcon();
     QCOMPARE(tray.phase(), TrayIcon::Phase::Launcher);
     QVERIFY(icon->isVisible());
     QVERIFY(!icon->icon().isNull());
@@ -195,15 +195,15 @@ void TestTrayIcon::addAndRemove()
 
     const QIcon chatIcon = TrayIcon::defaultIcon();
     tray.setChatIcon(chatIcon);
-    tray.AddChatTrayIcon();
+    tray.addChatTrayIcon();
     QCOMPARE(tray.phase(), TrayIcon::Phase::Chat);
     QCOMPARE(icon->contextMenu(), tray.chatMenu());
     QCOMPARE(icon->icon().cacheKey(), chatIcon.cacheKey());
 
-    tray.RemoveTrayIcon();
+    tray.removeTrayIcon();
     QCOMPARE(tray.phase(), TrayIcon::Phase::None);
     QVERIFY(!icon->isVisible());
-    tray.AddChatTrayIcon();
+    tray.addChatTrayIcon();
     QVERIFY(icon->isVisible());
 }
 
@@ -236,11 +236,11 @@ void TestTrayIcon::doubleClick()
 
     TrayIcon tray;
     if (TrayIcon::Phase(phase) == TrayIcon::Phase::Chat)
-        tray.AddChatTrayIcon();
+        tray.addChatTrayIcon();
     else
-        tray.AddLauncherTrayIcon();
+        tray.addLauncherTrayIcon();
     if (TrayIcon::Phase(phase) == TrayIcon::Phase::None)
-        tray.RemoveTrayIcon();
+        tray.removeTrayIcon();
     QSignalSpy launcher(&tray, &TrayIcon::showLauncherRequested);
     QSignalSpy channel(&tray, &TrayIcon::showChannelRequested);
 

@@ -35,7 +35,7 @@ private:
     void append(int count)
     {
         for (int i = 0; i < count; ++i)
-            AppendFormatted(m_buffer, QStringLiteral("line %1").arg(m_buffer.lineCount()));
+            appendFormatted(m_buffer, QStringLiteral("line %1").arg(m_buffer.lineCount()));
         QVERIFY(waitForNewLines(*m_view));
     }
     // Rows of marker red at the top of a line's place.

@@ -106,7 +106,7 @@ void TestXPButton::normalFaceRows()
 {
     QFETCH(int, row);
     QFETCH(QRgb, colour);
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     m_other->setFocus();
     const QImage img = grabOf(m_button);
     for (int x : {3, 40, 76})
@@ -115,7 +115,7 @@ void TestXPButton::normalFaceRows()
 
 void TestXPButton::frameAndSoftCorners()
 {
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     const QImage img = grabOf(m_button);
     const QRgb frame = rgb(0, 60, 116);
     QCOMPARE(at(img, 40, 0), frame);
@@ -164,7 +164,7 @@ void TestXPButton::pressedFaceRows()
 {
     QFETCH(int, row);
     QFETCH(QRgb, colour);
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(40, 20));
     const QImage img = grabOf(m_button);
     QCOMPARE(at(img, 5, row), colour);
@@ -175,7 +175,7 @@ void TestXPButton::pressedFaceRows()
 
 void TestXPButton::focusAndHotEdges()
 {
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     m_button->setFocus();
     QImage img = grabOf(m_button);
     QCOMPARE(at(img, 40, 1), rgb(206, 231, 251));
@@ -198,7 +198,7 @@ void TestXPButton::focusAndHotEdges()
 
 void TestXPButton::disabledFaceAndCaption()
 {
-    m_button->setCaption(QStringLiteral("MMMMMMMM"));
+    m_button->setText(QStringLiteral("MMMMMMMM"));
     m_button->setEnabled(false);
     const QImage img = grabOf(m_button);
     QCOMPARE(at(img, 3, 3), rgb(245, 244, 234));
@@ -215,7 +215,7 @@ void TestXPButton::disabledFaceAndCaption()
 
 void TestXPButton::captionColours()
 {
-    m_button->setCaption(QStringLiteral("MMMMMMMM"));
+    m_button->setText(QStringLiteral("MMMMMMMM"));
     m_button->setForeColor(QColor(200, 0, 0));
     m_button->setForeHover(QColor(0, 0, 200));
     const auto count = [this](QRgb c) {
@@ -258,8 +258,8 @@ void TestXPButton::onlyLeftButtonClicks()
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, clicks);
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
-    QSignalSpy down(m_button, &XPButton::MouseDown);
-    QSignalSpy up(m_button, &XPButton::MouseUp);
+    QSignalSpy down(m_button, &XPButton::mouseDown);
+    QSignalSpy up(m_button, &XPButton::mouseUp);
     QTest::mouseClick(m_button, button, {}, QPoint(30, 15));
     QCOMPARE(clicked.count(), clicks);
     QCOMPARE(down.count(), 1);
@@ -284,11 +284,11 @@ void TestXPButton::doubleClickClicksOnce()
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, clicks);
     QFETCH(int, presses);
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
-    QSignalSpy down(m_button, &XPButton::MouseDown);
+    QSignalSpy down(m_button, &XPButton::mouseDown);
     QList<QRgb> faceAtRelease;
-    connect(m_button, &XPButton::MouseUp, this,
+    connect(m_button, &XPButton::mouseUp, this,
             [&] { faceAtRelease << at(grabOf(m_button), 5, 3); });
     const QPoint inWindow = m_button->mapTo(m_container, QPoint(30, 15));
 
@@ -307,7 +307,7 @@ void TestXPButton::doubleClickClicksOnce()
 
 void TestXPButton::pressMoveOutReleaseCancels()
 {
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
     QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(40, 20));
     QMouseEvent out(QEvent::MouseMove, QPointF(120, 20), QPointF(130, 30), QPointF(130, 30),
@@ -327,7 +327,7 @@ void TestXPButton::disabledIgnoresPresses()
 {
     m_button->setEnabled(false);
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
-    QSignalSpy down(m_button, &XPButton::MouseDown);
+    QSignalSpy down(m_button, &XPButton::mouseDown);
     QTest::mouseClick(m_button, Qt::LeftButton, {}, QPoint(30, 15));
     QCOMPARE(down.count(), 0);
     QCOMPARE(clicked.count(), 0);
@@ -335,10 +335,10 @@ void TestXPButton::disabledIgnoresPresses()
 
 void TestXPButton::hoverOverAndOut()
 {
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     m_other->setFocus();
-    QSignalSpy over(m_button, &XPButton::MouseOver);
-    QSignalSpy out(m_button, &XPButton::MouseOut);
+    QSignalSpy over(m_button, &XPButton::mouseEntered);
+    QSignalSpy out(m_button, &XPButton::mouseLeft);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
     QApplication::sendEvent(m_button, &enter);
     QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(16, 16), QPointF(16, 16),
@@ -373,11 +373,11 @@ void TestXPButton::keysClickOnMatchingRelease()
     QFETCH(int, pressKey);
     QFETCH(int, releaseKey);
     QFETCH(int, clicks);
-    m_button->setCaption(QString());
+    m_button->setText(QString());
     m_button->setFocus();
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
-    QSignalSpy keyDown(m_button, &XPButton::KeyDown);
-    QSignalSpy keyUp(m_button, &XPButton::KeyUp);
+    QSignalSpy keyDown(m_button, &XPButton::keyDown);
+    QSignalSpy keyUp(m_button, &XPButton::keyUp);
     QTest::keyPress(m_button, Qt::Key(pressKey));
     if (pressKey != Qt::Key_A)
         QCOMPARE(at(grabOf(m_button), 5, 3), rgb(226, 225, 218));
@@ -394,7 +394,7 @@ void TestXPButton::heldSpaceClicksOnce()
 {
     m_button->setFocus();
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
-    QSignalSpy keyPress(m_button, &XPButton::KeyPress);
+    QSignalSpy keyPress(m_button, &XPButton::characterTyped);
     QTest::keyPress(m_button, Qt::Key_Space);
     for (int i = 0; i < 3; ++i) {
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
@@ -450,7 +450,7 @@ void TestXPButton::accessKeyOf()
 {
     QFETCH(QString, caption);
     QFETCH(QString, key);
-    m_button->setCaption(caption);
+    m_button->setText(caption);
     QCOMPARE(m_button->accessKey().isNull() ? QString() : QString(m_button->accessKey()), key);
 }
 
@@ -473,8 +473,8 @@ void TestXPButton::accessKeyClicks()
     QFETCH(int, clicks);
     m_container->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_container));
-    m_button->setCaption(QStringLiteral("&Go"));
-    m_button->setCaption(caption);
+    m_button->setText(QStringLiteral("&Go"));
+    m_button->setText(caption);
     QSignalSpy clicked(m_button, &QAbstractButton::clicked);
     QTest::keyClick(m_container, Qt::Key(key), Qt::AltModifier);
     QCOMPARE(clicked.count(), clicks);
@@ -485,18 +485,10 @@ void TestXPButton::accessKeyClicks()
 
 void TestXPButton::propertiesByName()
 {
-    QVERIFY(m_button->setProperty("Caption", QStringLiteral("Send")));
-    QCOMPARE(m_button->caption(), QStringLiteral("Send"));
-    QVERIFY(m_button->setProperty("ForeColor", QColor(Qt::red)));
+    QVERIFY(m_button->setProperty("foreColor", QColor(Qt::red)));
     QCOMPARE(m_button->foreColor(), QColor(Qt::red));
-    QVERIFY(m_button->setProperty("ForeHover", QColor(Qt::blue)));
-    QCOMPARE(m_button->property("ForeHover").value<QColor>(), QColor(Qt::blue));
-    QVERIFY(m_button->setProperty("Enabled", false));
-    QVERIFY(!m_button->isEnabled());
-    QFont f = m_button->font();
-    f.setPointSize(17);
-    QVERIFY(m_button->setProperty("FONT", f));
-    QCOMPARE(m_button->font().pointSize(), 17);
+    QVERIFY(m_button->setProperty("foreHover", QColor(Qt::blue)));
+    QCOMPARE(m_button->property("foreHover").value<QColor>(), QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestXPButton)

@@ -75,13 +75,13 @@ void showFindAndUnread(QWidget &room, IrcSession &session)
 {
     QEvent away(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(&room, &away);
-    AppendFormatted(session.roomView(), u"\x02\x03"
-                                        "6 < bob > \x03"
-                                        "01\x02"
-                                        "did VelmoraBot say hello?");
-    AppendFormatted(session.roomView(), u"\x02\x03"
-                                        "6 < ann > \x03"
-                                        "01\x02yes, just now");
+    appendFormatted(session.roomBuffer(), u"\x02\x03"
+                                          "6 < bob > \x03"
+                                          "01\x02"
+                                          "did VelmoraBot say hello?");
+    appendFormatted(session.roomBuffer(), u"\x02\x03"
+                                          "6 < ann > \x03"
+                                          "01\x02yes, just now");
     QEvent back(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&room, &back);
     room.findChild<FindBar *>(QStringLiteral("findbar"))->open();
@@ -115,8 +115,8 @@ int main(int argc, char *argv[])
     variables = SessionVariables{QStringLiteral("demo"), QString(), QStringLiteral("#velmora"), 0};
     IrcSession session(variables);
     ChannelWindow room(session);
-    AppendFormatted(session.topicView(), u"Welcome to \x02Velmora\x02 - be \x03"
-                                         "4nice");
+    appendFormatted(session.topicBuffer(), u"Welcome to \x02Velmora\x02 - be \x03"
+                                           "4nice");
     for (const char16_t *line : {u"\x03"
                                  "3\x02*** You\x02 have joined \x02#velmora",
                                  u"\x02\x03"
@@ -153,24 +153,24 @@ int main(int argc, char *argv[])
                                  "61end\x03"
                                  "36ed\x0f \x07"
                                  "bell gone"})
-        AppendFormatted(session.roomView(), QStringView(line));
+        appendFormatted(session.roomBuffer(), QStringView(line));
     // A line naming the user, highlighted as the interpreter marks mentions.
-    AppendFormatted(session.roomView(), u"\x02\x03"
-                                        "6 < ann > \x03"
-                                        "01\x02"
-                                        "demo: the new room is open, come and see");
-    session.roomView().highlightLine(session.roomView().lineCount() - 1);
+    appendFormatted(session.roomBuffer(), u"\x02\x03"
+                                          "6 < ann > \x03"
+                                          "01\x02"
+                                          "demo: the new room is open, come and see");
+    session.roomBuffer().highlightLine(session.roomBuffer().lineCount() - 1);
     // What a hostile sender may put in a line: a direction override, stacked marks and a line
     // separator stay inside their own line.
-    AppendFormatted(session.roomView(), u"\x02\x03"
-                                        "6 < mallory > \x03"
-                                        "01\x02\u202Eright to left\u202C then "
-                                        "Z\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308"
-                                        "\u0309 marks, one\u2028line");
+    appendFormatted(session.roomBuffer(), u"\x02\x03"
+                                          "6 < mallory > \x03"
+                                          "01\x02\u202Eright to left\u202C then "
+                                          "Z\u0301\u0302\u0303\u0304\u0305\u0306\u0307\u0308"
+                                          "\u0309 marks, one\u2028line");
     session.members().addNames({QStringLiteral("@VelmoraBot"), QStringLiteral("demo"),
                                 QStringLiteral("+ann"), QStringLiteral("bob")});
     session.members().flushPending();
-    session.UpdateUserCount();
+    session.showUserCount();
     room.findChild<ChatView *>(QStringLiteral("datain"))->setSmileyPictures(true);
     save(room, out.filePath(QStringLiteral("room-window.png")));
     saveLinkQuestion(room, session, out.filePath(QStringLiteral("link-question.png")));
@@ -184,7 +184,7 @@ int main(int argc, char *argv[])
     RoomComposer composer(session, formatting);
     ConversationWindow conversation(session, session.conversations().view(1), composer, formatting);
     conversation.open(QStringLiteral("ann"));
-    AppendFormatted(session.conversations().view(1), u"\x02\x03"
+    appendFormatted(session.conversations().view(1), u"\x02\x03"
                                                      "4< ann > \x02\x03"
                                                      "1hi demo :) how are you? ;)");
     conversation.setSmileyPictures(true);
@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
     save(blocked, out.filePath(QStringLiteral("blocked-nicks.png")));
 
     IdentifyDialog identify(session);
-    identify.setNick(session.variables().CurrentNick);
+    identify.setNick(session.variables().ownNick());
     save(identify, out.filePath(QStringLiteral("identify.png")));
     RegisterDialog registration(session, session.variables());
     save(registration, out.filePath(QStringLiteral("register.png")));

@@ -70,17 +70,16 @@ Composition composeRoomMessage(QStringView input, const RoomFormatting &formatti
         return {};
     Composition out;
     if (formatting.isRainbow()) {
-        out = rainbowMessage(text, session.CurrentRoom, formatting, session.CurrentNick,
-                             rainbowStart);
+        out = rainbowMessage(text, session.room(), formatting, session.ownNick(), rainbowStart);
     } else {
         const QString styled =
             colourPrefix(formatting) + formatting.boldPrefix() + formatting.underlinePrefix();
-        out.echo = ownName(session.CurrentNick) + u" > "_qs + bold + styled + text;
-        out.line = privmsg(session.CurrentRoom, styled + text);
+        out.echo = ownName(session.ownNick()) + u" > "_qs + bold + styled + text;
+        out.line = privmsg(session.room(), styled + text);
     }
     // Commands for the room's robots go out plain; the echo still shows the user's styles.
     if (trimmed.startsWith(u'!'))
-        out.line = privmsg(session.CurrentRoom, text);
+        out.line = privmsg(session.room(), text);
     return out;
 }
 
@@ -103,8 +102,8 @@ Composition composeSayAction(SayAction action, QStringView selectedEntry,
         deed = u" slaps "_qs + nick + u" around a bit with a large trout !"_qs;
         break;
     }
-    return {colour(6) + u" * "_qs + session.CurrentNick + deed,
-            privmsg(session.CurrentRoom, kAction + deed + ctcp),
+    return {colour(6) + u" * "_qs + session.ownNick() + deed,
+            privmsg(session.room(), kAction + deed + ctcp),
             {}};
 }
 
@@ -113,8 +112,8 @@ Composition composeAct(QStringView text, const SessionVariables &session)
     const QString act = firstLine(text).toString();
     if (act.isEmpty())
         return {};
-    return {colour(6) + u" * "_qs + session.CurrentNick + colour(4) + u' ' + act,
-            privmsg(session.CurrentRoom, kAction + u' ' + act + ctcp),
+    return {colour(6) + u" * "_qs + session.ownNick() + colour(4) + u' ' + act,
+            privmsg(session.room(), kAction + u' ' + act + ctcp),
             {}};
 }
 

@@ -1,12 +1,12 @@
 #include "interpreter.h"
 
-#include "ircsession.h"
+#include "branchcontext.h"
 #include "text/appendformatted.h"
 #include "text/formatcodes.h"
 #include "text/ircstyle.h"
 
-Interpreter::Interpreter(IrcSession &session)
-    : m_session(session), m_messages(session), m_membership(session), m_numerics(session)
+Interpreter::Interpreter(BranchContext &context)
+    : m_context(context), m_messages(context), m_membership(context), m_numerics(context)
 {
     auto message = [this](void (MessageBranches::*branch)(const IrcMessage &)) -> Branch {
         return [this, branch](const IrcMessage &line) { (m_messages.*branch)(line); };
@@ -53,17 +53,17 @@ Interpreter::Interpreter(IrcSession &session)
     addRow(u"kill", numeric(&N::killed));
     // The server accepted the sign-in; its welcome is shown as any other line.
     addRow(u"001", [this](const IrcMessage &line) {
-        m_session.reconnector().signedIn();
+        m_context.link().signedIn();
         defaultDisplay(line);
     });
-    addRow(u"324", numeric(&N::ignore));
+    addRow(u"324", numeric(&N::roomModes));
     addRow(u"329", numeric(&N::ignore));
     // Capability negotiation is the session's own business; a stray reply is not shown.
     addRow(u"cap", numeric(&N::ignore));
     addRow(u"authenticate", numeric(&N::ignore));
     // What the server supports is kept, and shown as any other line.
     addRow(u"005", [this](const IrcMessage &line) {
-        m_session.noteServerSupport(line);
+        m_context.noteServerSupport(line);
         defaultDisplay(line);
     });
 }
@@ -84,8 +84,7 @@ void Interpreter::interpret(QString line)
     if (message.command().isEmpty())
         return;
     // While signing in, the capability and SASL replies belong to the negotiation.
-    CapNegotiation &negotiation = m_session.capNegotiation();
-    if (negotiation.isActive() && negotiation.handle(message))
+    if (m_context.link().takeNegotiationReply(message))
         return;
     const auto row = m_rowOfCommand.constFind(message.command().toUpper());
     if (row == m_rowOfCommand.cend())
@@ -101,5 +100,5 @@ void Interpreter::defaultDisplay(const IrcMessage &line)
     const QString text = line.joinedFrom(1);
     if (text.startsWith(FormatCode::Ctcp))
         return;
-    AppendFormatted(m_session.roomView(), ircstyle::colour(10) + u' ' + text);
+    appendFormatted(m_context.room().buffer(), ircstyle::colour(10) + u' ' + text);
 }

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-class IrcSession;
+class BranchContext;
 
 // Turns each received line into its effect: parses it, matches its command word without regard
 // to case against one table in a fixed order, and runs the first matching branch. Commands the
@@ -19,7 +19,7 @@ class IrcSession;
 class Interpreter
 {
 public:
-    explicit Interpreter(IrcSession &session);
+    explicit Interpreter(BranchContext &context);
 
     void interpret(QString line);
     // Shows the parameters from the second on in colour 10.
@@ -35,7 +35,7 @@ private:
 
     void addRow(QStringView command, Branch branch);
 
-    IrcSession &m_session;
+    BranchContext &m_context;
     MessageBranches m_messages;
     MembershipBranches m_membership;
     NumericBranches m_numerics;

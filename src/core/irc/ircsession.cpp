@@ -10,17 +10,14 @@
 
 using namespace ircstyle;
 
-namespace {
-SessionPresenter g_silentPresenter;
-} // namespace
-
 IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
-    : QObject(parent), m_variables(variables), m_presenter(&g_silentPresenter), m_connection(this),
-      m_roomView(this), m_topicView(this), m_members(this), m_conversations(m_roomView),
-      m_blockedNicks(this), m_keepAlive(this), m_reconnector(this), m_capNegotiation(this),
-      m_interpreter(std::make_unique<Interpreter>(*this))
+    : QObject(parent), m_variables(variables), m_connection(this), m_rooms(variables.room()),
+      m_conversations(m_rooms.current().buffer()), m_blockedNicks(this), m_keepAlive(this),
+      m_reconnector(this), m_capNegotiation(this),
+      m_context({m_variables, m_rooms, m_conversations, m_blockedNicks, m_nickCompletion,
+                 m_ctcpReplyLimiter, m_serverFacts, *this}),
+      m_interpreter(std::make_unique<Interpreter>(m_context))
 {
-    m_topicView.setSizeSource(&m_roomView);
     connect(&m_connection, &ServerConnection::connected, this, &IrcSession::registerUser);
     connect(&m_connection, &ServerConnection::lineReceived, this, &IrcSession::lineArrived);
     connect(&m_connection, &ServerConnection::failed, this, &IrcSession::socketFailed);
@@ -39,7 +36,6 @@ IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
             [this](const QString &line) { sendOrDrop(line); });
     connect(&m_capNegotiation, &CapNegotiation::finished, this,
             &IrcSession::capNegotiationFinished);
-    useCaseMapping();
 }
 
 IrcSession::~IrcSession() = default;
@@ -50,27 +46,22 @@ void IrcSession::setServer(const QString &host, quint16 port)
     m_port = port;
 }
 
-void IrcSession::setPresenter(SessionPresenter *presenter)
-{
-    m_presenter = presenter ? presenter : &g_silentPresenter;
-}
-
-void IrcSession::ConnectToServer()
+void IrcSession::connectToServer()
 {
     markDisconnected();
-    m_presenter->setConnectionCommands(false, false);
+    presenter().setConnectionCommands(false, false);
     m_reconnector.keep();
-    m_signInPassword = m_variables.CurrentPassword;
-    AppendFormatted(m_roomView, bold + colour(6) + u" * Velmora Messenger Beta \u00ae "_qs);
+    m_signInPassword = m_variables.password();
+    appendFormatted(roomBuffer(), bold + colour(6) + u" * Velmora Messenger Beta \u00ae "_qs);
     // A plain connection keeps its long-standing greeting, port number included.
     const QString port = m_tls ? QString::number(m_port) : u"6667"_qs;
-    AppendFormatted(m_roomView, bold + colour(2) +
-                                    u"*** Attempting to connect Velmora Server At "_qs + m_host +
-                                    u' ' + port);
+    appendFormatted(roomBuffer(), bold + colour(2) +
+                                      u"*** Attempting to connect Velmora Server At "_qs + m_host +
+                                      u' ' + port);
     if (m_tls)
-        AppendFormatted(m_roomView, colour(3) + u"*** The connection is encrypted (TLS); the "_qs
-                                                u"server's certificate is verified first."_qs);
-    AppendFormatted(m_roomView,
+        appendFormatted(roomBuffer(), colour(3) + u"*** The connection is encrypted (TLS); the "_qs
+                                                  u"server's certificate is verified first."_qs);
+    appendFormatted(roomBuffer(),
                     u"*** Sending login information..."_qs + colour(15) + u" Please Wait"_qs);
     openConnection();
 }
@@ -78,8 +69,7 @@ void IrcSession::ConnectToServer()
 void IrcSession::openConnection()
 {
     // Another connection may be to another server: nothing the last one said holds any more.
-    m_serverFacts.reset();
-    useCaseMapping();
+    m_context.forgetServerFacts();
     m_connection.open(m_host, m_port,
                       m_tls ? ServerConnection::Security::Tls : ServerConnection::Security::Plain);
 }
@@ -88,16 +78,16 @@ void IrcSession::registerUser()
 {
     // With a password, the server is first asked whether it signs in with SASL; registration
     // follows at once, so a server that knows no CAP is not kept waiting.
-    if (!m_variables.CurrentPassword.isEmpty())
-        m_capNegotiation.start(m_variables.CurrentNick, m_variables.CurrentPassword);
-    sendOrDrop(irc::line(u"NICK", {m_variables.CurrentNick}));
+    if (!m_variables.password().isEmpty())
+        m_capNegotiation.start(m_variables.ownNick(), m_variables.password());
+    sendOrDrop(irc::line(u"NICK", {m_variables.ownNick()}));
     const QString user = irc::lineWithTrailing(
         u"USER", {m_connection.localIdentifier(), u"local", u"irc"}, RealName);
     if (!user.isEmpty())
         m_connection.sendLine(user, ServerConnection::LineEnd::CrLf);
     m_connected = true;
     m_keepAlive.start();
-    m_presenter->setConnectionCommands(false, true);
+    presenter().setConnectionCommands(false, true);
 }
 
 void IrcSession::capNegotiationFinished(CapNegotiation::Outcome outcome)
@@ -105,25 +95,11 @@ void IrcSession::capNegotiationFinished(CapNegotiation::Outcome outcome)
     // Signed in: NickServ has nothing left to ask, as after identifying with the password.
     // Otherwise the password stays for NickServ to ask for it as usual.
     if (outcome == CapNegotiation::Outcome::Authenticated)
-        m_variables.CurrentPassword.clear();
+        m_variables.forgetPassword();
     if (outcome == CapNegotiation::Outcome::TimedOut)
-        AppendFormatted(m_roomView, colour(4) +
-                                        u" *** The server did not finish the SASL sign-in "_qs
-                                        u"in time: signing in without it."_qs);
-}
-
-void IrcSession::noteServerSupport(const IrcMessage &message)
-{
-    m_serverFacts.noteSupport(message);
-    useCaseMapping();
-}
-
-void IrcSession::useCaseMapping()
-{
-    const CaseMapping mapping = m_serverFacts.caseMapping();
-    m_members.setCaseMapping(mapping);
-    m_conversations.setCaseMapping(mapping);
-    m_nickCompletion.setCaseMapping(mapping);
+        appendFormatted(roomBuffer(), colour(4) +
+                                          u" *** The server did not finish the SASL sign-in "_qs
+                                          u"in time: signing in without it."_qs);
 }
 
 void IrcSession::sendOrDrop(QStringView line)
@@ -134,11 +110,12 @@ void IrcSession::sendOrDrop(QStringView line)
 
 bool IrcSession::sendOrRefuse(QStringView line)
 {
-    if (!readyToSend(m_roomView))
+    if (!readyToSend(roomBuffer()))
         return false;
     if (line.isEmpty()) {
-        AppendFormatted(m_roomView, colour(4) + u" *** Not sent: a name or word in it is empty, "_qs
-                                                u"holds a blank or starts with \":\"."_qs);
+        appendFormatted(roomBuffer(), colour(4) +
+                                          u" *** Not sent: a name or word in it is empty, "_qs
+                                          u"holds a blank or starts with \":\"."_qs);
         return false;
     }
     m_connection.sendLine(line);
@@ -149,13 +126,13 @@ bool IrcSession::readyToSend(ChatBuffer &view)
 {
     if (m_connected)
         return true;
-    AppendFormatted(view, colour(4) + u" *** Not sent: you are not connected to the server."_qs);
+    appendFormatted(view, colour(4) + u" *** Not sent: you are not connected to the server."_qs);
     return false;
 }
 
 void IrcSession::lineArrived(const QString &line)
 {
-    m_variables.ActivityCounter += 1;
+    m_variables.countActivity();
     m_keepAlive.lineArrived();
     interpret(line);
 }
@@ -167,7 +144,7 @@ void IrcSession::interpret(QString line)
 
 void IrcSession::socketFailed()
 {
-    AppendFormatted(m_roomView,
+    appendFormatted(roomBuffer(),
                     colour(4) + u" ERROR : Valid name, no data record of requested type."_qs);
     m_connection.close();
     endSession();
@@ -179,48 +156,48 @@ void IrcSession::serverClosed()
     // After the user's disconnect, or the server's ERROR or KILL, the session has ended already.
     if (!m_connected)
         return;
-    AppendFormatted(m_roomView, colour(4) + u" *** The server closed the connection."_qs);
+    appendFormatted(roomBuffer(), colour(4) + u" *** The server closed the connection."_qs);
     endSession();
 }
 
 void IrcSession::sendQueueOverflowed()
 {
-    AppendFormatted(m_roomView, colour(4) + u" *** The server stopped reading what this program "
-                                            u"sends: connection closed."_qs);
+    appendFormatted(roomBuffer(), colour(4) + u" *** The server stopped reading what this program "
+                                              u"sends: connection closed."_qs);
     endSession();
 }
 
 void IrcSession::noAnswerFromServer()
 {
-    AppendFormatted(m_roomView,
+    appendFormatted(roomBuffer(),
                     colour(4) + u" *** No answer from the server: the connection is lost."_qs);
     socketFailed();
 }
 
 void IrcSession::secureSetupFailed(const QString &reason)
 {
-    AppendFormatted(m_roomView, colour(4) + u" *** Secure connection refused: "_qs + reason);
+    appendFormatted(roomBuffer(), colour(4) + u" *** Secure connection refused: "_qs + reason);
     endSession();
 }
 
 void IrcSession::attemptTimedOut()
 {
-    AppendFormatted(m_roomView, colour(4) +
-                                    u" *** The server did not complete the connection in "_qs
-                                    u"time: attempt abandoned."_qs);
+    appendFormatted(roomBuffer(), colour(4) +
+                                      u" *** The server did not complete the connection in "_qs
+                                      u"time: attempt abandoned."_qs);
     endSession();
 }
 
 void IrcSession::endSession()
 {
     markDisconnected();
-    m_presenter->setConnectionCommands(true, false);
-    resetRoomState();
-    m_presenter->setModeratorMenuVisible(false);
+    presenter().setConnectionCommands(true, false);
+    m_context.leaveRoom();
+    presenter().setModeratorMenuVisible(false);
     m_reconnector.connectionLost();
     // While a retry waits, "&Connect" tries at once and "&Disconnect" ends the retries.
     if (m_reconnector.isWaiting())
-        m_presenter->setConnectionCommands(true, true);
+        presenter().setConnectionCommands(true, true);
 }
 
 void IrcSession::markDisconnected()
@@ -232,7 +209,7 @@ void IrcSession::markDisconnected()
 
 void IrcSession::showReconnectStopped()
 {
-    AppendFormatted(m_roomView, colour(2) + u" *** Automatic reconnect stopped."_qs);
+    appendFormatted(roomBuffer(), colour(2) + u" *** Automatic reconnect stopped."_qs);
 }
 
 void IrcSession::setReconnectAutomatically(bool on)
@@ -241,25 +218,26 @@ void IrcSession::setReconnectAutomatically(bool on)
     m_reconnector.setEnabled(on);
     if (wasWaiting && !on) {
         showReconnectStopped();
-        m_presenter->setConnectionCommands(true, false);
+        presenter().setConnectionCommands(true, false);
     }
 }
 
 void IrcSession::retryScheduled(int attempt, std::chrono::milliseconds delay)
 {
     const auto seconds = (delay.count() + 500) / 1000;
-    AppendFormatted(m_roomView, colour(2) + u" *** Reconnecting in "_qs + QString::number(seconds) +
-                                    u" s (attempt "_qs + QString::number(attempt) + u")..."_qs);
+    appendFormatted(roomBuffer(), colour(2) + u" *** Reconnecting in "_qs +
+                                      QString::number(seconds) + u" s (attempt "_qs +
+                                      QString::number(attempt) + u")..."_qs);
 }
 
 void IrcSession::retryNow()
 {
     // The same sign-in as the first: same server, nick and password, so the room is joined
     // and NickServ answered as then.
-    m_variables.CurrentPassword = m_signInPassword;
+    m_variables.restorePassword(m_signInPassword);
     markDisconnected();
     openConnection();
-    m_presenter->setConnectionCommands(false, true);
+    presenter().setConnectionCommands(false, true);
 }
 
 void IrcSession::disconnectFromServer()
@@ -272,12 +250,10 @@ void IrcSession::disconnectFromServer()
     else
         m_connection.close();
     markDisconnected();
-    m_presenter->setConnectionCommands(true, false);
-    m_presenter->setModeratorMenuVisible(false);
-    m_members.clear();
-    UpdateUserCount();
-    m_presenter->setAwaitingIdentification(false);
-    m_topicView.clear();
+    presenter().setConnectionCommands(true, false);
+    presenter().setModeratorMenuVisible(false);
+    m_context.leaveRoom();
+    presenter().setAwaitingIdentification(false);
 }
 
 void IrcSession::reconnect()
@@ -286,10 +262,10 @@ void IrcSession::reconnect()
     m_connection.close();
     m_reconnector.cancelWaiting();
     m_reconnector.keep();
-    AppendFormatted(m_roomView, colour(2) + u" Connecting To "_qs + bold + u"The Server At "_qs +
-                                    m_host + bold + colour(15) + u" Please Wait"_qs);
+    appendFormatted(roomBuffer(), colour(2) + u" Connecting To "_qs + bold + u"The Server At "_qs +
+                                      m_host + bold + colour(15) + u" Please Wait"_qs);
     openConnection();
-    m_presenter->setConnectionCommands(false, false);
+    presenter().setConnectionCommands(false, false);
 }
 
 void IrcSession::closeConnection()
@@ -301,27 +277,49 @@ void IrcSession::closeConnection()
 
 void IrcSession::keepLogsIn(ConversationLogs &logs)
 {
-    m_roomView.setLog(logs.roomLog());
+    roomBuffer().setLog(logs.roomLog());
     m_conversations.setLogFactory([&logs](const QString &nick) { return logs.partnerLog(nick); });
     logs.setProblemReporter([this](const QString &message) {
-        AppendFormatted(m_roomView, colour(4) + u" *** "_qs + message);
+        appendFormatted(roomBuffer(), colour(4) + u" *** "_qs + message);
     });
 }
 
-void IrcSession::clearform(const QString &caption)
+void IrcSession::releaseConversation(const QString &caption)
 {
-    m_conversations.clearform(caption);
+    m_conversations.releaseConversation(caption);
 }
 
-void IrcSession::UpdateUserCount()
+void IrcSession::startRefresh()
 {
-    m_presenter->setUserCountText(u"Total Users = ["_qs + QString::number(m_members.count()) +
-                                  u"]"_qs);
+    room().members().clear();
+    roomBuffer().clear();
+    m_blockedNicks.clear();
+    room().topic().clear();
+    m_context.updateUserCount();
 }
 
-void IrcSession::resetRoomState()
+bool IrcSession::requestNick(const QString &nick)
 {
-    m_members.clear();
-    m_topicView.clear();
-    UpdateUserCount();
+    if (!sendOrRefuse(commands::changeNick(nick)))
+        return false;
+    presenter().setAwaitingIdentification(false);
+    return true;
+}
+
+void IrcSession::signedIn()
+{
+    m_reconnector.signedIn();
+}
+
+bool IrcSession::takeNegotiationReply(const IrcMessage &message)
+{
+    return m_capNegotiation.isActive() && m_capNegotiation.handle(message);
+}
+
+void IrcSession::sessionEndedByServer(bool stayGone)
+{
+    // An operator removed the user on purpose: coming back on one's own would defy that.
+    if (stayGone)
+        m_reconnector.stop();
+    endSession();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "branchcontext.h"
 #include "capnegotiation.h"
 #include "ctcpreplylimiter.h"
 #include "keepalive.h"
@@ -9,8 +10,8 @@
 #include "serverfacts.h"
 #include "session/blockednicks.h"
 #include "session/conversationtable.h"
-#include "session/memberlist.h"
 #include "session/nickcompletion.h"
+#include "session/roomlist.h"
 #include "session/sessionvariables.h"
 #include "text/chatbuffer.h"
 
@@ -25,10 +26,10 @@ class IrcMessage;
 
 class SessionPresenter;
 
-// The program's one IRC session: the connection, the room's chat view, topic and members,
-// and the interpreter that turns each received line into changes of them. It knows nothing
-// of the windows that show it.
-class IrcSession : public QObject, public LineSender
+// The program's one IRC session: the connection, the rooms, the private conversations, and the
+// interpreter that turns each received line into changes of them. It knows nothing of the
+// windows that show it.
+class IrcSession : public QObject, public LineSender, private SessionLink
 {
     Q_OBJECT
 public:
@@ -44,16 +45,19 @@ public:
     quint16 serverPort() const { return m_port; }
     // Connect over TLS (verified) instead of plain text, from the next connection on.
     void setTls(bool tls) { m_tls = tls; }
-    bool usesTls() const { return m_tls; }
     // True while the connection is open over verified TLS.
     bool isEncrypted() const { return m_connection.isEncrypted(); }
-    void setPresenter(SessionPresenter *presenter);
-    SessionPresenter &presenter() { return *m_presenter; }
+    void setPresenter(SessionPresenter *presenter) { m_context.setPresenter(presenter); }
+    SessionPresenter &presenter() { return m_context.presenter(); }
 
-    SessionVariables &variables() { return m_variables; }
-    ChatBuffer &roomView() { return m_roomView; }
-    ChatBuffer &topicView() { return m_topicView; }
-    MemberList &members() { return m_members; }
+    const SessionVariables &variables() const { return m_variables; }
+    // The room the user is in; one at a time.
+    Room &room() { return m_rooms.current(); }
+    RoomList &rooms() { return m_rooms; }
+    // Where the room's lines, and what the server says outside any room, are kept.
+    ChatBuffer &roomBuffer() { return m_rooms.current().buffer(); }
+    ChatBuffer &topicBuffer() { return m_rooms.current().topic(); }
+    MemberList &members() { return m_rooms.current().members(); }
     ServerConnection &connection() { return m_connection; }
     ConversationTable &conversations() { return m_conversations; }
     BlockedNicks &blockedNicks() { return m_blockedNicks; }
@@ -70,24 +74,21 @@ public:
     CapNegotiation &capNegotiation() { return m_capNegotiation; }
     // What the server said about itself this connection; defaults until it says.
     const ServerFacts &serverFacts() const { return m_serverFacts; }
-    // Takes in a 005 line; the member list, the conversations and completion compare names
-    // by the server's case mapping from then on.
-    void noteServerSupport(const IrcMessage &message);
 
     // "&Block Incoming Privates": new private conversations are refused while it is on.
-    bool refusesNewPrivates() const { return m_refuseNewPrivates; }
-    void setRefuseNewPrivates(bool refuse) { m_refuseNewPrivates = refuse; }
+    bool refusesNewPrivates() const { return m_context.refusesNewPrivates(); }
+    void setRefuseNewPrivates(bool refuse) { m_context.setRefuseNewPrivates(refuse); }
 
     // The zone server time stamps are shown in (the system's unless a test says otherwise).
-    QTimeZone timeZone() const { return m_timeZone; }
-    void setTimeZone(const QTimeZone &zone) { m_timeZone = zone; }
+    QTimeZone timeZone() const { return m_context.timeZone(); }
+    void setTimeZone(const QTimeZone &zone) { m_context.setTimeZone(zone); }
 
     // Shows the greeting lines and opens the connection.
-    void ConnectToServer();
+    void connectToServer();
     // Sends one protocol line for the program's own needs (answers to the server, the
     // registration, the goodbye); dropped silently while the connection is closed, and an empty
     // line (one that could not be built) is never sent.
-    void sendOrDrop(QStringView line);
+    void sendOrDrop(QStringView line) override;
     // Sends what the user asked for; refused, with a line in the room view that says why, while
     // not connected or when the line could not be built (empty).
     bool sendOrRefuse(QStringView line) override;
@@ -105,11 +106,15 @@ public:
     void keepLogsIn(ConversationLogs &logs);
 
     // A private conversation window closes: its slot is freed.
-    void clearform(const QString &caption);
-
-    void UpdateUserCount();
-    // Empties the member list, the topic and the count when the session leaves the room.
-    void resetRoomState();
+    void releaseConversation(const QString &caption);
+    // Shows the room's member count.
+    void showUserCount() { m_context.updateUserCount(); }
+    // "&Refresh": the room's lines, topic, members and the blocked nicks are emptied before
+    // the room's names and topic are asked for again.
+    void startRefresh();
+    // The user asked for another nick; it is the user's once the server confirms it. False
+    // when it could not be sent.
+    bool requestNick(const QString &nick);
     // The session is over without the user asking (a socket error, the server's ERROR, KILL or
     // close): the room state is emptied and the menus offer "&Connect" again.
     void endSession();
@@ -136,17 +141,17 @@ private:
     void markDisconnected();
     void showReconnectStopped();
     void capNegotiationFinished(CapNegotiation::Outcome outcome);
-    void useCaseMapping();
+    // What the interpreter asks of the connection.
+    void signedIn() override;
+    bool takeNegotiationReply(const IrcMessage &message) override;
+    void sessionEndedByServer(bool stayGone) override;
 
     SessionVariables &m_variables;
-    SessionPresenter *m_presenter;
     QString m_host;
     quint16 m_port = DefaultPort;
     bool m_tls = false;
     ServerConnection m_connection;
-    ChatBuffer m_roomView;
-    ChatBuffer m_topicView;
-    MemberList m_members;
+    RoomList m_rooms;
     ConversationTable m_conversations;
     BlockedNicks m_blockedNicks;
     CtcpReplyLimiter m_ctcpReplyLimiter;
@@ -157,8 +162,7 @@ private:
     QString m_signInPassword;
     CapNegotiation m_capNegotiation;
     ServerFacts m_serverFacts;
-    bool m_refuseNewPrivates = false;
     bool m_connected = false;
-    QTimeZone m_timeZone = QTimeZone::systemTimeZone();
+    BranchContext m_context;
     std::unique_ptr<Interpreter> m_interpreter;
 };

@@ -2,8 +2,8 @@
 
 #include "text/blanks.h"
 
+#include "branchcontext.h"
 #include "commands.h"
-#include "ircsession.h"
 #include "session/ranksigns.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
@@ -29,25 +29,19 @@ QString prefixed(QChar prefix, const QString &nick)
 
 } // namespace
 
-bool MembershipBranches::isMe(QStringView nick) const
-{
-    return casemapping::sameName(nick, m_session.variables().CurrentNick,
-                                 m_session.serverFacts().caseMapping());
-}
-
 void MembershipBranches::removeFirstOf(const QString &nick, QStringView prefixes)
 {
     if (nick.isEmpty())
         return; // a line without a nick names nobody
     for (QChar prefix : prefixes) {
-        if (m_session.members().remove(prefixed(prefix, nick)))
+        if (m_context.room().members().remove(prefixed(prefix, nick)))
             return;
     }
 }
 
 bool MembershipBranches::replace(const QString &from, const QString &to)
 {
-    MemberList &members = m_session.members();
+    MemberList &members = m_context.room().members();
     const int row = members.findExact(from);
     if (row < 0)
         return false;
@@ -58,76 +52,77 @@ bool MembershipBranches::replace(const QString &from, const QString &to)
 
 void MembershipBranches::join(const IrcMessage &line)
 {
-    SessionVariables &vars = m_session.variables();
-    if (!isMe(line.nick())) {
+    SessionVariables &vars = m_context.variables();
+    if (!m_context.isMe(line.nick())) {
         if (!line.nick().isEmpty())
-            m_session.members().add(line.nick());
-        AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs +
-                                                  shownNick(line.nick()) + bold +
-                                                  u" has joined "_qs + bold + vars.CurrentRoom);
-        m_session.UpdateUserCount();
+            m_context.room().members().add(line.nick());
+        appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** "_qs +
+                                                       shownNick(line.nick()) + bold +
+                                                       u" has joined "_qs + bold + vars.room());
+        m_context.updateUserCount();
         return;
     }
-    vars.CurrentRoom = line.param(0);
-    m_session.sendOrDrop(commands::roomModes(vars.CurrentRoom));
-    m_session.roomView().clear();
-    AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** You"_qs + bold +
-                                              u" have joined "_qs + bold + vars.CurrentRoom);
-    m_session.UpdateUserCount();
+    vars.joinRoom(line.param(0));
+    m_context.rooms().moveCurrentTo(vars.room());
+    m_context.link().sendOrDrop(commands::roomModes(vars.room()));
+    m_context.room().buffer().clear();
+    appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** You"_qs + bold +
+                                                   u" have joined "_qs + bold + vars.room());
+    m_context.updateUserCount();
 }
 
 void MembershipBranches::part(const IrcMessage &line)
 {
-    if (isMe(line.nick())) {
-        m_session.resetRoomState();
+    if (m_context.isMe(line.nick())) {
+        m_context.leaveRoom();
         return;
     }
-    AppendFormatted(m_session.roomView(), colour(2) + bold + u"*** "_qs + shownNick(line.nick()) +
-                                              bold + u" has part "_qs + bold +
-                                              m_session.variables().CurrentRoom + bold);
+    appendFormatted(m_context.room().buffer(),
+                    colour(2) + bold + u"*** "_qs + shownNick(line.nick()) + bold +
+                        u" has part "_qs + bold + m_context.variables().room() + bold);
     removeFirstOf(line.nick(), kRemovalPrefixes);
-    m_session.UpdateUserCount();
+    m_context.updateUserCount();
 }
 
 void MembershipBranches::quit(const IrcMessage &line)
 {
-    if (isMe(line.nick())) {
-        m_session.resetRoomState();
+    if (m_context.isMe(line.nick())) {
+        m_context.leaveRoom();
         return;
     }
-    const QString &room = m_session.variables().CurrentRoom;
-    AppendFormatted(m_session.roomView(), colour(4) + bold + u"*** "_qs + shownNick(line.nick()) +
-                                              bold + colour(2) + u" has quit "_qs + bold + room +
-                                              bold + u"  [ "_qs + colourOff +
-                                              isolated(line.joinedFrom(0)) + colour(2) + u" ]"_qs);
-    ConversationTable &table = m_session.conversations();
-    const int slot = table.findExactSlot(line.nick());
+    const QString &room = m_context.variables().room();
+    appendFormatted(m_context.room().buffer(),
+                    colour(4) + bold + u"*** "_qs + shownNick(line.nick()) + bold + colour(2) +
+                        u" has quit "_qs + bold + room + bold + u"  [ "_qs + colourOff +
+                        isolated(line.joinedFrom(0)) + colour(2) + u" ]"_qs);
+    ConversationTable &table = m_context.conversations();
+    const int slot = table.findSlot(line.nick());
     if (slot >= 0 && !line.nick().isEmpty()) {
-        AppendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + shownNick(line.nick()) +
+        appendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + shownNick(line.nick()) +
                                               paddedColour(2) + bold + u" has quit "_qs + bold +
                                               room);
-        m_session.presenter().flashConversationWindow(slot);
+        m_context.presenter().flashConversationWindow(slot);
     }
     removeFirstOf(line.nick(), kRemovalPrefixes);
-    m_session.UpdateUserCount();
+    m_context.updateUserCount();
 }
 
 void MembershipBranches::nick(const IrcMessage &line)
 {
-    SessionVariables &vars = m_session.variables();
+    SessionVariables &vars = m_context.variables();
     const QString newNick = line.param(0);
     if (newNick.isEmpty() || line.nick().isEmpty())
         return; // nobody to rename, or no new name: the line is malformed
-    if (line.nick() != vars.CurrentNick) {
-        AppendFormatted(m_session.roomView(),
+    if (!m_context.isMe(line.nick())) {
+        appendFormatted(m_context.room().buffer(),
                         bold + paddedColour(7) + u"*** "_qs + shownNick(line.nick()) + bold +
                             u" is now known as "_qs + bold + shownNick(newNick));
         followPartner(line, newNick);
     } else {
-        vars.CurrentNick = newNick;
-        AppendFormatted(m_session.roomView(), bold + paddedColour(6) + u"*** You"_qs + bold +
-                                                  u" are now known as "_qs + bold +
-                                                  shownNick(newNick));
+        vars.setOwnNick(newNick);
+        appendFormatted(m_context.room().buffer(), bold + paddedColour(6) + u"*** You"_qs + bold +
+                                                       u" are now known as "_qs + bold +
+                                                       shownNick(newNick));
     }
     for (QChar prefix : kNickChangePrefixes) {
         if (replace(prefixed(prefix, line.nick()), prefixed(prefix, newNick)))
@@ -139,51 +134,51 @@ void MembershipBranches::nick(const IrcMessage &line)
 // writer under the old one starts a conversation of its own.
 void MembershipBranches::followPartner(const IrcMessage &line, const QString &newNick)
 {
-    ConversationTable &table = m_session.conversations();
-    const int slot = table.findPartnerSlot(line.nick());
+    ConversationTable &table = m_context.conversations();
+    const int slot = table.findSlot(line.nick());
     if (slot < 0)
         return;
     const QString note = bold + paddedColour(7) + u"*** "_qs + shownNick(line.nick()) + bold +
                          u" is now known as "_qs + bold + shownNick(newNick);
     ChatBuffer &view = table.view(slot);
-    AppendFormatted(view, note);
+    appendFormatted(view, note);
     table.renamePartner(slot, newNick);
     // The new nick's log starts where the old one ends, so either file tells the whole move.
     if (LineLog *log = view.log())
         log->write(note);
     if (table.partnerAddress(slot).isEmpty())
         table.notePartnerAddress(slot, line.userAtHost());
-    m_session.presenter().renameConversationWindow(slot, newNick);
+    m_context.presenter().renameConversationWindow(slot, newNick);
 }
 
 void MembershipBranches::kick(const IrcMessage &line)
 {
-    SessionVariables &vars = m_session.variables();
+    SessionVariables &vars = m_context.variables();
     const QString victim = line.param(1);
     const QString reason = trimmedBlanks(line.joinedFrom(2));
-    const QString me = trimmedBlanks(vars.CurrentNick);
-    const CaseMapping mapping = m_session.serverFacts().caseMapping();
+    const QString me = trimmedBlanks(vars.ownNick());
+    const CaseMapping mapping = m_context.serverFacts().caseMapping();
     const bool kickedMe = casemapping::sameName(trimmedBlanks(line.joinedFrom(1)), me, mapping) ||
                           casemapping::sameName(trimmedBlanks(victim), me, mapping);
     if (!kickedMe) {
-        AppendFormatted(m_session.roomView(), colour(4) + u"*** "_qs + bold + shownNick(victim) +
-                                                  bold + u" was kicked by "_qs + bold +
-                                                  shownNick(line.nick()) + bold + u"  [ "_qs +
-                                                  paddedColour(4) + isolated(reason) + bold +
-                                                  colour(4) + bold + u" ] "_qs);
+        appendFormatted(m_context.room().buffer(),
+                        colour(4) + u"*** "_qs + bold + shownNick(victim) + bold +
+                            u" was kicked by "_qs + bold + shownNick(line.nick()) + bold +
+                            u"  [ "_qs + paddedColour(4) + isolated(reason) + bold + colour(4) +
+                            bold + u" ] "_qs);
         removeFirstOf(trimmedBlanks(victim), kRemovalPrefixes);
-        m_session.UpdateUserCount();
+        m_context.updateUserCount();
         return;
     }
-    AppendFormatted(m_session.roomView(),
+    appendFormatted(m_context.room().buffer(),
                     colour(4) + bold + u"***You "_qs + bold + u"were kicked from "_qs + bold +
-                        vars.CurrentRoom + bold + u" by "_qs + bold + shownNick(line.nick()) +
-                        bold + u" ["_qs + paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
-    m_session.resetRoomState();
-    m_session.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
+                        vars.room() + bold + u" by "_qs + bold + shownNick(line.nick()) + bold +
+                        u" ["_qs + paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
+    m_context.leaveRoom();
+    m_context.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
                                       QStringLiteral("Kick"),
-                                      u"You are kicked from "_qs + vars.CurrentRoom + u" room."_qs);
-    m_session.presenter().setModeratorMenuVisible(false);
+                                      u"You are kicked from "_qs + vars.room() + u" room."_qs);
+    m_context.setUserModerates(false);
 }
 
 void MembershipBranches::names(const IrcMessage &line)
@@ -198,8 +193,8 @@ void MembershipBranches::names(const IrcMessage &line)
         if (!piece.isEmpty())
             added << piece.toString();
     }
-    m_session.members().addNames(added);
-    m_session.UpdateUserCount();
+    m_context.room().members().addNames(added);
+    m_context.updateUserCount();
 }
 
 // A room's creator gets its operator rank in the names reply alone, with no MODE line; so the
@@ -207,37 +202,35 @@ void MembershipBranches::names(const IrcMessage &line)
 void MembershipBranches::showOwnRank(QStringView entry)
 {
     const QStringView nick = ranksigns::withoutSign(entry);
-    if (nick.isEmpty() || !isMe(nick))
+    if (nick.isEmpty() || !m_context.isMe(nick))
         return;
     const bool ranked = nick.size() < entry.size();
-    m_session.presenter().setModeratorMenuVisible(ranked &&
-                                                  ranksigns::Moderator.contains(entry.front()));
+    m_context.setUserModerates(ranked && ranksigns::Moderator.contains(entry.front()));
 }
 
 void MembershipBranches::mode(const IrcMessage &line)
 {
     const QString setter = line.nick().isEmpty() ? line.prefix() : line.nick();
     const QString modes = line.joinedFrom(1);
-    AppendFormatted(m_session.roomView(), colour(3) + bold + u"* "_qs + shownNick(setter) + bold +
-                                              u" sets mode: "_qs + isolated(modes));
+    appendFormatted(m_context.room().buffer(), colour(3) + bold + u"* "_qs + shownNick(setter) +
+                                                   bold + u" sets mode: "_qs + isolated(modes));
     // The first argument is expected at the fourth character: after "+o " or "+oa".
     const QString target = trimmedBlanks(QStringView(modes).mid(3)).section(u' ', 0, 0);
-    const int countBefore = m_session.members().count();
-    applyMode(modes, target, isMe(target));
+    const int countBefore = m_context.room().members().count();
+    applyMode(modes, target, m_context.isMe(target));
     // A rank given to someone missing from the list adds an entry.
-    if (m_session.members().count() != countBefore)
-        m_session.UpdateUserCount();
+    if (m_context.room().members().count() != countBefore)
+        m_context.updateUserCount();
 }
 
 void MembershipBranches::applyMode(const QString &modes, const QString &target, bool me)
 {
-    MemberList &members = m_session.members();
-    SessionPresenter &presenter = m_session.presenter();
+    MemberList &members = m_context.room().members();
     const QStringView m2 = QStringView(modes).left(2);
     const QStringView m3 = QStringView(modes).left(3);
     auto moderator = [&](bool visible) {
         if (me)
-            presenter.setModeratorMenuVisible(visible);
+            m_context.setUserModerates(visible);
     };
     if (target.isEmpty())
         return; // no member named: the menu and the list stay as they are

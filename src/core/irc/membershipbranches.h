@@ -4,14 +4,14 @@
 
 #include <QStringList>
 
-class IrcSession;
+class BranchContext;
 
 // Joins, parts, quits, nick changes, kicks, names replies and rank modes: they keep the member
 // list, the count and the user's own identity right.
 class MembershipBranches
 {
 public:
-    explicit MembershipBranches(IrcSession &session) : m_session(session) {}
+    explicit MembershipBranches(BranchContext &context) : m_context(context) {}
 
     void join(const IrcMessage &line);
     void part(const IrcMessage &line);
@@ -22,7 +22,6 @@ public:
     void mode(const IrcMessage &line);
 
 private:
-    bool isMe(QStringView nick) const;
     // Removes the first entry found as prefix + nick, trying the prefixes in order.
     void removeFirstOf(const QString &nick, QStringView prefixes);
     // Replaces the entry `from` by `to` when `from` is listed; false when it is not.
@@ -34,5 +33,5 @@ private:
     // the user without one; other members' entries change nothing.
     void showOwnRank(QStringView entry);
 
-    IrcSession &m_session;
+    BranchContext &m_context;
 };

@@ -2,8 +2,8 @@
 
 #include "text/blanks.h"
 
+#include "branchcontext.h"
 #include "commands.h"
-#include "ircsession.h"
 #include "outgoingline.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
@@ -71,7 +71,7 @@ QString saidBy(const QString &shownSender, const QString &text)
 
 void MessageBranches::ping(const IrcMessage &line)
 {
-    m_session.sendOrDrop(irc::lineWithTrailing(u"PONG", {}, line.param(0)));
+    m_context.link().sendOrDrop(irc::lineWithTrailing(u"PONG", {}, line.param(0)));
 }
 
 void MessageBranches::notice(const IrcMessage &line)
@@ -82,37 +82,37 @@ void MessageBranches::notice(const IrcMessage &line)
     const QString sender = fromNickServ || line.nick().isEmpty()
                                ? QString()
                                : u" from "_qs + bold + shownNick(line.nick()) + bold;
-    AppendFormatted(m_session.roomView(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
-                                              colour(2) + isolated(line.joinedFrom(1)));
+    appendFormatted(m_context.room().buffer(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
+                                                   colour(2) + isolated(line.joinedFrom(1)));
     if (fromNickServ)
         identifyFlow(line.joinedFrom(0));
 }
 
 bool MessageBranches::isFromNickServ(const IrcMessage &line) const
 {
-    return casemapping::sameName(line.nick(), u"NickServ", m_session.serverFacts().caseMapping());
+    return casemapping::sameName(line.nick(), u"NickServ", m_context.serverFacts().caseMapping());
 }
 
 void MessageBranches::identifyFlow(const QString &all)
 {
-    SessionVariables &vars = m_session.variables();
-    SessionPresenter &presenter = m_session.presenter();
+    SessionVariables &vars = m_context.variables();
+    SessionPresenter &presenter = m_context.presenter();
     if (all.right(31) == kChooseAnotherNick) {
-        if (!vars.CurrentPassword.isEmpty()) {
+        if (!vars.password().isEmpty()) {
             // The login password identifies once per session.
-            m_session.sendOrDrop(commands::identify(vars.CurrentPassword));
-            vars.CurrentPassword.clear();
+            m_context.link().sendOrDrop(commands::identify(vars.password()));
+            vars.forgetPassword();
             return;
         }
         presenter.setAwaitingIdentification(true);
         presenter.showPasswordDialog(QString());
         return;
     }
-    if (all == vars.CurrentNick + u" Password accepted - you are now recognized."_qs) {
+    if (all == vars.ownNick() + u" Password accepted - you are now recognized."_qs) {
         presenter.setAwaitingIdentification(false);
         presenter.showChannelWindow();
     }
-    if (all == vars.CurrentNick + u" Password incorrect."_qs) {
+    if (all == vars.ownNick() + u" Password incorrect."_qs) {
         presenter.setAwaitingIdentification(true);
         presenter.showPasswordDialog(QString());
     }
@@ -136,7 +136,7 @@ void MessageBranches::answerCtcp(const QString &text, const QString &sender)
     // notice would go out with an empty target.
     if (sender.isEmpty() || !isCtcp(text) || text.size() < 2)
         return;
-    const QString &nick = m_session.variables().CurrentNick;
+    const QString &nick = m_context.variables().ownNick();
     const QStringView request = QStringView(text).mid(1, text.size() - 2);
     // Only the VERSION answer carries its closing CTCP code.
     QString answer;
@@ -152,32 +152,32 @@ void MessageBranches::answerCtcp(const QString &text, const QString &sender)
         answer = u"Orvane-Msn Ver 1.04"_qs;
     else
         return;
-    if (m_session.ctcpReplyLimiter().allow())
-        m_session.sendOrDrop(irc::lineWithTrailing(u"Notice", {sender}, ctcp + answer));
+    if (m_context.ctcpReplyLimiter().allow())
+        m_context.link().sendOrDrop(irc::lineWithTrailing(u"Notice", {sender}, ctcp + answer));
 }
 
 void MessageBranches::roomMessage(const QString &text, const QString &sender)
 {
-    m_session.nickCompletion().noteSpeaker(sender);
-    ChatBuffer &view = m_session.roomView();
+    m_context.nickCompletion().noteSpeaker(sender);
+    ChatBuffer &view = m_context.room().buffer();
     const int line = view.lineCount();
     const bool action = isAction(text);
     const QString said = action ? actionText(text) : text;
     const QString shownSender = shownNick(sender);
     if (action)
-        AppendFormatted(view, colour(6) + u' ' + shownSender + isolated(said));
+        appendFormatted(view, colour(6) + u' ' + shownSender + isolated(said));
     else
-        AppendFormatted(view, saidBy(shownSender, said));
+        appendFormatted(view, saidBy(shownSender, said));
     noteMention(line, sender, shownSender, said, action);
 }
 
 void MessageBranches::noteMention(int line, const QString &sender, const QString &shownSender,
                                   const QString &said, bool action)
 {
-    const QString &nick = m_session.variables().CurrentNick;
-    const CaseMapping mapping = m_session.serverFacts().caseMapping();
+    const QString &nick = m_context.variables().ownNick();
+    const CaseMapping mapping = m_context.serverFacts().caseMapping();
     // The user's own lines never count, even when a server echoes them back.
-    ChatBuffer &view = m_session.roomView();
+    ChatBuffer &view = m_context.room().buffer();
     if (mentions::sameNick(sender, nick, mapping) || line >= view.lineCount())
         return;
     // The line as stored has lost its formatting codes already; only what was said is searched,
@@ -187,13 +187,13 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
         return;
     view.highlightLine(line);
     // An action reads as a sentence about its sender: "Ann waves at alice".
-    m_session.presenter().mentioned(sender, scanFormatted(action ? sender + said : said).text);
+    m_context.presenter().mentioned(sender, scanFormatted(action ? sender + said : said).text);
 }
 
 void MessageBranches::privateMessage(const IrcMessage &line, const QString &sender)
 {
-    ConversationTable &table = m_session.conversations();
-    SessionPresenter &presenter = m_session.presenter();
+    ConversationTable &table = m_context.conversations();
+    SessionPresenter &presenter = m_context.presenter();
     QString message = line.joinedFrom(1);
     const bool action = isAction(message);
     if (action)
@@ -202,7 +202,7 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
     // A refused newcomer gets no slot; with every slot held the line goes to the first window.
     const int held = table.findSlot(sender);
     const int free = held >= 0 ? -1 : table.firstFreeSlot();
-    if (m_session.refusesNewPrivates() && held < 0 && free >= 0)
+    if (m_context.refusesNewPrivates() && held < 0 && free >= 0)
         return;
     const int slot = held >= 0 ? held : std::max(0, free);
 
@@ -210,7 +210,7 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
     // requests cannot use up the table or fill the disk with empty logs.
     const SessionPresenter::ConversationWindowState state = presenter.conversationWindowState(slot);
     if (!state.minimized) {
-        if (m_session.blockedNicks().isBlocked(sender))
+        if (m_context.blockedNicks().isBlocked(sender))
             return;
         // Other CTCP requests never reach the window; actions do.
         if (!action && isCtcp(line.joinedFrom(1)))
@@ -229,11 +229,11 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
         if (QString before; table.notePartnerAddress(slot, address, &before)) {
             // Someone else may have taken the nick: the user sees it before reading on.
             const QString shown = shownNick(sender);
-            AppendFormatted(view, bold + colour(4) + u"*** "_qs + shown + bold + u" is now "_qs +
+            appendFormatted(view, bold + colour(4) + u"*** "_qs + shown + bold + u" is now "_qs +
                                       shown + u'!' + isolated(table.partnerAddress(slot)) +
                                       u" (was "_qs + shown + u'!' + isolated(before) + u')');
         }
-        AppendFormatted(view, saidBy(shownNick(sender), message));
+        appendFormatted(view, saidBy(shownNick(sender), message));
         return;
     }
     // Every slot is held by someone else: shown in the first window, logged under the
@@ -241,6 +241,6 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
     const std::unique_ptr<LineLog> ownLog = table.logFor(sender);
     LineLog *const windowLog = view.log();
     view.setLog(ownLog.get());
-    AppendFormatted(view, saidBy(shownNick(sender), message));
+    appendFormatted(view, saidBy(shownNick(sender), message));
     view.setLog(windowLog);
 }

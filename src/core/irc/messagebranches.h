@@ -2,14 +2,14 @@
 
 #include "ircmessage.h"
 
-class IrcSession;
+class BranchContext;
 
 // Notices (and the NickServ identification they drive), the keep-alive, CTCP answers, room
 // messages and actions, and private messages routed to one conversation per partner.
 class MessageBranches
 {
 public:
-    explicit MessageBranches(IrcSession &session) : m_session(session) {}
+    explicit MessageBranches(BranchContext &context) : m_context(context) {}
 
     void notice(const IrcMessage &line);
     void ping(const IrcMessage &line);
@@ -27,5 +27,5 @@ private:
                      const QString &said, bool action);
     void privateMessage(const IrcMessage &line, const QString &sender);
 
-    IrcSession &m_session;
+    BranchContext &m_context;
 };

@@ -1,7 +1,7 @@
 #include "numericbranches.h"
 
+#include "branchcontext.h"
 #include "commands.h"
-#include "ircsession.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
 #include "text/displaysafety.h"
@@ -30,51 +30,52 @@ qint64 timeStampSeconds(const QString &text)
 void NumericBranches::topic(const IrcMessage &line)
 {
     const QString newTopic = line.joinedFrom(1);
-    AppendFormatted(m_session.topicView(), newTopic);
-    AppendFormatted(m_session.roomView(), colour(6) + u"*** Topic changed by "_qs + bold +
-                                              shownNick(line.nick()) + bold + u" : "_qs +
-                                              isolated(newTopic));
-    m_session.topicView().clear();
-    AppendFormatted(m_session.topicView(), newTopic);
+    appendFormatted(m_context.room().topic(), newTopic);
+    appendFormatted(m_context.room().buffer(), colour(6) + u"*** Topic changed by "_qs + bold +
+                                                   shownNick(line.nick()) + bold + u" : "_qs +
+                                                   isolated(newTopic));
+    m_context.room().topic().clear();
+    appendFormatted(m_context.room().topic(), newTopic);
 }
 
 void NumericBranches::topicOnJoin(const IrcMessage &line)
 {
     const QString topicText = line.joinedFrom(2);
-    AppendFormatted(m_session.topicView(), topicText);
-    AppendFormatted(m_session.roomView(), bold + colour(10) + u"*** Topic is :\u00a0\u00a0"_qs +
-                                              bold + colourOff + isolated(topicText));
+    appendFormatted(m_context.room().topic(), topicText);
+    appendFormatted(m_context.room().buffer(), bold + colour(10) +
+                                                   u"*** Topic is :\u00a0\u00a0"_qs + bold +
+                                                   colourOff + isolated(topicText));
 }
 
 void NumericBranches::topicSetBy(const IrcMessage &line)
 {
-    const QDateTime when = UnixTimeToLocal(timeStampSeconds(line.param(3)), m_session.timeZone());
-    AppendFormatted(m_session.roomView(), colour(3) + bold + u"*** "_qs + bold +
-                                              u"Topic set by "_qs + bold +
-                                              shownNick(line.param(2)) + bold + u" on "_qs + bold +
-                                              formatGeneralDate(when) + bold);
+    const QDateTime when = unixTimeToLocal(timeStampSeconds(line.param(3)), m_context.timeZone());
+    appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** "_qs + bold +
+                                                   u"Topic set by "_qs + bold +
+                                                   shownNick(line.param(2)) + bold + u" on "_qs +
+                                                   bold + formatGeneralDate(when) + bold);
 }
 
 void NumericBranches::endOfNames(const IrcMessage &)
 {
     // Nothing to show; the names gathered so far go into the list at once.
-    m_session.members().flushPending();
+    m_context.room().members().flushPending();
 }
 
 void NumericBranches::identifyAsked(const IrcMessage &)
 {
-    m_session.presenter().showPasswordDialog(m_session.variables().CurrentNick);
+    m_context.presenter().showPasswordDialog(m_context.variables().ownNick());
 }
 
 void NumericBranches::noSuchNick(const IrcMessage &line)
 {
     const QString nick = line.param(1).trimmed();
-    ConversationTable &table = m_session.conversations();
-    const int slot = table.findExactSlot(nick);
+    ConversationTable &table = m_context.conversations();
+    const int slot = table.findSlot(nick);
     if (slot < 0 || nick.isEmpty())
         return;
-    m_session.presenter().showConversationWindow(slot);
-    m_session.presenter().showMessage(SessionPresenter::MessageIcon::Information,
+    m_context.presenter().showConversationWindow(slot);
+    m_context.presenter().showMessage(SessionPresenter::MessageIcon::Information,
                                       QStringLiteral("Chat Error"),
                                       u"The nick "_qs + table.caption(slot) +
                                           u" has either change the nick or has quit the Chat !"_qs);
@@ -82,27 +83,27 @@ void NumericBranches::noSuchNick(const IrcMessage &line)
 
 void NumericBranches::cannotSend(const IrcMessage &)
 {
-    AppendFormatted(m_session.roomView(), colour(5) + u" Can't send message in room."_qs);
+    appendFormatted(m_context.room().buffer(), colour(5) + u" Can't send message in room."_qs);
 }
 
 void NumericBranches::endOfGreeting(const IrcMessage &)
 {
-    m_session.roomView().clear();
-    m_session.sendOrDrop(commands::join(m_session.variables().CurrentRoom));
+    m_context.room().buffer().clear();
+    m_context.link().sendOrDrop(commands::join(m_context.variables().room()));
 }
 
 void NumericBranches::noGreeting(const IrcMessage &)
 {
-    m_session.sendOrDrop(commands::join(m_session.variables().CurrentRoom));
+    m_context.link().sendOrDrop(commands::join(m_context.variables().room()));
 }
 
 void NumericBranches::nickRefused(const QString &problem, SessionPresenter::MessageIcon icon)
 {
-    AppendFormatted(m_session.roomView(),
+    appendFormatted(m_context.room().buffer(),
                     colour(4) + u" *** Error"_qs + colour(14) + u' ' + problem);
-    m_session.presenter().showMessage(icon, QStringLiteral("Nick Error"),
+    m_context.presenter().showMessage(icon, QStringLiteral("Nick Error"),
                                       problem.trimmed() + u" Please enter another nickname."_qs);
-    m_session.presenter().showChangeNickDialog();
+    m_context.presenter().showChangeNickDialog();
 }
 
 void NumericBranches::nickInUse(const IrcMessage &)
@@ -112,18 +113,18 @@ void NumericBranches::nickInUse(const IrcMessage &)
 
 void NumericBranches::banned(const IrcMessage &)
 {
-    const QString &room = m_session.variables().CurrentRoom;
-    AppendFormatted(m_session.roomView(), colour(4) + u"*** Cannot join the room "_qs + room +
-                                              u". You are banned (+b)."_qs);
-    m_session.presenter().showMessage(
+    const QString &room = m_context.variables().room();
+    appendFormatted(m_context.room().buffer(), colour(4) + u"*** Cannot join the room "_qs + room +
+                                                   u". You are banned (+b)."_qs);
+    m_context.presenter().showMessage(
         SessionPresenter::MessageIcon::Critical, QStringLiteral("Banned"),
         u"Cannot join the room "_qs + room + u". You are banned (+b). Try later."_qs);
-    m_session.resetRoomState();
+    m_context.leaveRoom();
 }
 
 void NumericBranches::whois(const IrcMessage &line)
 {
-    AppendFormatted(m_session.roomView(),
+    appendFormatted(m_context.room().buffer(),
                     colour(2) + u" Whois "_qs + colour(6) + line.joinedFrom(1));
 }
 
@@ -134,27 +135,32 @@ void NumericBranches::invalidNick(const IrcMessage &)
 
 void NumericBranches::sessionEnded()
 {
-    m_session.endSession();
+    m_context.link().sessionEndedByServer(false);
 }
 
 void NumericBranches::serverError(const IrcMessage &line)
 {
-    AppendFormatted(m_session.roomView(), colour(4) + u" * "_qs + line.joinedFrom(0));
-    AppendFormatted(m_session.roomView(), colour(2) + u"*** Disconnected "_qs + colour(15) +
-                                              u"Conection to the server canceled."_qs);
+    appendFormatted(m_context.room().buffer(), colour(4) + u" * "_qs + line.joinedFrom(0));
+    appendFormatted(m_context.room().buffer(), colour(2) + u"*** Disconnected "_qs + colour(15) +
+                                                   u"Conection to the server canceled."_qs);
     // Ended after both lines, so that a retry the session schedules is shown below them.
     sessionEnded();
-    m_session.presenter().setAwaitingIdentification(false);
+    m_context.presenter().setAwaitingIdentification(false);
 }
 
 void NumericBranches::killed(const IrcMessage &)
 {
     // An operator removed the user on purpose: coming back on one's own would defy that.
-    m_session.reconnector().stop();
-    sessionEnded();
-    m_session.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
+    m_context.link().sessionEndedByServer(true);
+    m_context.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
                                       QStringLiteral("Kill"),
                                       QStringLiteral("You are forced to quit the chat."));
+}
+
+void NumericBranches::roomModes(const IrcMessage &line)
+{
+    if (Room *room = m_context.rooms().find(line.param(1)))
+        room->setModes(line.joinedFrom(2));
 }
 
 void NumericBranches::ignore(const IrcMessage &) {}

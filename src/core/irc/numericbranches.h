@@ -1,15 +1,14 @@
 #pragma once
 
+#include "branchcontext.h"
 #include "ircmessage.h"
 #include "sessionpresenter.h"
-
-class IrcSession;
 
 // The topic, numeric replies of the server and its two ways of ending the session.
 class NumericBranches
 {
 public:
-    explicit NumericBranches(IrcSession &session) : m_session(session) {}
+    explicit NumericBranches(BranchContext &context) : m_context(context) {}
 
     void topic(const IrcMessage &line);         // TOPIC
     void topicOnJoin(const IrcMessage &line);   // 332
@@ -26,7 +25,8 @@ public:
     void invalidNick(const IrcMessage &line);   // 432
     void serverError(const IrcMessage &line);   // ERROR
     void killed(const IrcMessage &line);        // KILL
-    void ignore(const IrcMessage &line);        // 512, 367, 368, 377, 378, 324, 329
+    void roomModes(const IrcMessage &line);     // 324, kept without a line shown
+    void ignore(const IrcMessage &line);        // 512, 367, 368, 377, 378, 329
 
 private:
     // The session has ended: menus as after a socket error, room state emptied.
@@ -34,5 +34,5 @@ private:
     // The server refused the nickname: a line in the room, a box, the change-nick dialog.
     void nickRefused(const QString &problem, SessionPresenter::MessageIcon icon);
 
-    IrcSession &m_session;
+    BranchContext &m_context;
 };

@@ -59,7 +59,6 @@ public:
     bool cancelWaiting();
 
     bool isWaiting() const { return m_timer.isActive(); }
-    bool isKept() const { return m_kept; }
 
 signals:
     // A retry will start after delay; attempt counts from 1 since a connection last stayed

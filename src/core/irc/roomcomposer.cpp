@@ -14,7 +14,7 @@ RoomComposer::RoomComposer(IrcSession &session, const RoomFormatting &formatting
 bool RoomComposer::sendRoomMessage(const QString &input)
 {
     const SessionVariables &variables = m_session.variables();
-    return sendEachLine(m_session.roomView(), input, [&](const QString &line) {
+    return sendEachLine(m_session.roomBuffer(), input, [&](const QString &line) {
         return composeRoomMessage(line, m_formatting, variables, m_rainbowStart());
     });
 }
@@ -27,22 +27,22 @@ QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
         composeSayAction(SayAction(index), selectedEntry, m_session.variables());
     if (!action.error.isEmpty())
         return action.error;
-    if (action.line.isEmpty() || !m_session.readyToSend(m_session.roomView()))
+    if (action.line.isEmpty() || !m_session.readyToSend(m_session.roomBuffer()))
         return {};
     m_session.sendOrDrop(action.line);
-    AppendFormatted(m_session.roomView(), action.echo);
+    appendFormatted(m_session.roomBuffer(), action.echo);
     return {};
 }
 
 bool RoomComposer::sendAct(const QString &text)
 {
-    return echoThenSend(m_session.roomView(), composeAct(text, m_session.variables()));
+    return echoThenSend(m_session.roomBuffer(), composeAct(text, m_session.variables()));
 }
 
 bool RoomComposer::sendPrivateMessage(ChatBuffer &view, const QString &partner,
                                       const QString &input)
 {
-    const QString &nick = m_session.variables().CurrentNick;
+    const QString &nick = m_session.variables().ownNick();
     return sendEachLine(view, input, [&](const QString &line) {
         return composePrivateMessage(line, partner, m_formatting, nick, m_rainbowStart());
     });
@@ -63,7 +63,7 @@ bool RoomComposer::echoThenSend(ChatBuffer &view, const Composition &composition
 {
     if (composition.line.isEmpty() || !m_session.readyToSend(view))
         return false;
-    AppendFormatted(view, composition.echo);
+    appendFormatted(view, composition.echo);
     m_session.sendOrDrop(composition.line);
     return true;
 }

@@ -160,7 +160,7 @@ bool writeEntry(const QString &program, bool enabled)
 
 } // namespace
 
-bool EnableAutostart(const QString &program)
+bool enableAutostart(const QString &program)
 {
     const QString path = program.isEmpty() ? thisProgram() : program;
     if (path.isEmpty())
@@ -173,7 +173,7 @@ bool EnableAutostart(const QString &program)
 #endif
 }
 
-bool DisableAutostart()
+bool disableAutostart()
 {
 #ifdef Q_OS_WIN
     return writeCommand(QString());
@@ -182,7 +182,7 @@ bool DisableAutostart()
 #endif
 }
 
-void ReadAutostart(QString &AutostartCommand)
+void readAutostart(QString &registered)
 {
 #ifdef Q_OS_WIN
     const QVariant value = SettingsStore::current().read(RunKey, ValueName);
@@ -192,7 +192,7 @@ void ReadAutostart(QString &AutostartCommand)
         value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : value.toString();
     if (command.size() >= 2 && command.startsWith(u'"') && command.endsWith(u'"'))
         command = command.mid(1, command.size() - 2);
-    AutostartCommand = command;
+    registered = command;
 #else
     QFile file(entryPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -222,8 +222,8 @@ void ReadAutostart(QString &AutostartCommand)
         }
     }
     if (!enabled)
-        AutostartCommand.clear();
+        registered.clear();
     else if (hasExec)
-        firstArgument(exec, AutostartCommand);
+        firstArgument(exec, registered);
 #endif
 }

@@ -12,9 +12,9 @@
 // hidden and disabled.
 
 // Starts program (this program when empty) at log-on. False when the entry was not written.
-bool EnableAutostart(const QString &program = QString());
+bool enableAutostart(const QString &program = QString());
 // Keeps the entry but switches it off. False when the entry was not written.
-bool DisableAutostart();
+bool disableAutostart();
 // The program the entry starts, or an empty text when it is switched off. A missing or
-// unreadable entry leaves AutostartCommand as it was.
-void ReadAutostart(QString &AutostartCommand);
+// unreadable entry leaves registered as it was.
+void readAutostart(QString &registered);

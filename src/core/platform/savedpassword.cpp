@@ -10,7 +10,7 @@ const QString ServerName = QStringLiteral("passwordserver");
 
 bool savedFor(const ServerAddress &server)
 {
-    const QVariant stored = LoadSetting(Section, ServerName);
+    const QVariant stored = loadSetting(Section, ServerName);
     if (!stored.isValid())
         return isNetworkServer(server);
     const std::optional<ServerAddress> owner = parseServerText(stored.toString());
@@ -19,7 +19,7 @@ bool savedFor(const ServerAddress &server)
 
 QString storedPassword()
 {
-    const QVariant slot = LoadSetting(Section, PasswordName);
+    const QVariant slot = loadSetting(Section, PasswordName);
     if (!slot.isValid())
         return {};
     return slot.typeId() == QMetaType::Int ? QString::number(slot.toInt()) : slot.toString();
@@ -36,13 +36,13 @@ void savePasswordFor(const ServerAddress &server, const QString &password)
 {
     // The old password goes first, so that no moment leaves it bound to the new server.
     if (!savedFor(server))
-        SaveSetting(Section, PasswordName, QString());
-    SaveSetting(Section, ServerName, serverText(server));
-    SaveSetting(Section, PasswordName, password);
+        saveSetting(Section, PasswordName, QString());
+    saveSetting(Section, ServerName, serverText(server));
+    saveSetting(Section, PasswordName, password);
 }
 
 void forgetSavedPasswordOf(const ServerAddress &server)
 {
     if (savedFor(server))
-        SaveSetting(Section, PasswordName, QString());
+        saveSetting(Section, PasswordName, QString());
 }

@@ -297,12 +297,12 @@ void SettingsStore::setCurrent(const SettingsStore &store)
     currentStore() = store;
 }
 
-void SaveSetting(const QString &section, const QString &name, const QString &value)
+void saveSetting(const QString &section, const QString &name, const QString &value)
 {
     SettingsStore::current().write(StoreRoot + section, name, value);
 }
 
-QVariant LoadSetting(const QString &section, const QString &name)
+QVariant loadSetting(const QString &section, const QString &name)
 {
     return SettingsStore::current().read(StoreRoot + section, name);
 }

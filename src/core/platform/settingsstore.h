@@ -32,7 +32,7 @@ public:
     // type, an unreadable store).
     QVariant read(const QString &keyPath, const QString &name) const;
 
-    // The store SaveSetting and LoadSetting use: the file named by the environment variable
+    // The store saveSetting and loadSetting use: the file named by the environment variable
     // VELMORA_SETTINGS_FILE when it is set at first use, otherwise the user's store.
     static SettingsStore current();
     static void setCurrent(const SettingsStore &store);
@@ -43,7 +43,7 @@ private:
 
 // Writes a text value under "Software\Orvane\" + section of the current store; silent on
 // failure.
-void SaveSetting(const QString &section, const QString &name, const QString &value);
+void saveSetting(const QString &section, const QString &name, const QString &value);
 // Reads a value from "Software\Orvane\" + section of the current store: a QString or an int,
 // invalid when the value cannot be read.
-QVariant LoadSetting(const QString &section, const QString &name);
+QVariant loadSetting(const QString &section, const QString &name);

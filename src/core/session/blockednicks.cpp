@@ -18,8 +18,9 @@ Qt::ItemFlags BlockedNicks::flags(const QModelIndex &index) const
 bool BlockedNicks::isBlocked(QStringView nick) const
 {
     const QStringList entries = stringList();
-    return std::any_of(entries.cbegin(), entries.cend(),
-                       [nick](const QString &entry) { return entry == nick; });
+    return std::any_of(entries.cbegin(), entries.cend(), [this, nick](const QString &entry) {
+        return casemapping::sameName(entry, nick, m_caseMapping);
+    });
 }
 
 bool BlockedNicks::add(const QString &nick)
@@ -47,9 +48,10 @@ void BlockedNicks::blockAll(const QStringList &memberEntries)
         if (entry.startsWith(u'~'))
             continue;
         const QString nick = ranksigns::withoutSign(entry).toString();
-        if (nick.isEmpty() || seen.contains(nick))
+        const QString folded = casemapping::fold(nick, m_caseMapping);
+        if (nick.isEmpty() || seen.contains(folded))
             continue;
-        seen.insert(nick);
+        seen.insert(folded);
         nicks << nick;
     }
     setStringList(nicks);

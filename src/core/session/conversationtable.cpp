@@ -4,30 +4,29 @@
 
 int ConversationTable::findSlot(const QString &nick) const
 {
+    return findNamedSlot(nick, true);
+}
+
+int ConversationTable::findNamedSlot(const QString &nick, bool blanksAside) const
+{
+    if (nick.isEmpty())
+        return -1;
+    int sameName = -1;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (trimmedBlanks(ConversationNicks[size_t(slot)]) == nick)
+        const QString &held = m_partners[size_t(slot)];
+        const QString partner = blanksAside ? trimmedBlanks(held) : held;
+        if (partner == nick)
             return slot;
+        if (sameName < 0 && casemapping::sameName(partner, nick, m_caseMapping))
+            sameName = slot;
     }
-    return -1;
+    return sameName;
 }
 
 int ConversationTable::findExactSlot(const QString &nick) const
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (ConversationNicks[size_t(slot)] == nick)
-            return slot;
-    }
-    return -1;
-}
-
-int ConversationTable::findPartnerSlot(const QString &nick) const
-{
-    if (nick.isEmpty())
-        return -1;
-    if (const int exact = findExactSlot(nick); exact >= 0)
-        return exact;
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (casemapping::sameName(ConversationNicks[size_t(slot)], nick, m_caseMapping))
+        if (m_partners[size_t(slot)] == nick)
             return slot;
     }
     return -1;
@@ -47,7 +46,7 @@ ConversationTable::SlotClaim ConversationTable::claimSlotFor(const QString &nick
 
 ConversationTable::SlotClaim ConversationTable::claimFirstSlotFor(const QString &nick)
 {
-    const int held = findExactSlot(nick);
+    const int held = findNamedSlot(nick, false);
     const int free = firstFreeSlot();
     if (held >= 0 && (free < 0 || held < free))
         return {held, false};
@@ -65,14 +64,14 @@ ConversationTable::SlotClaim ConversationTable::claimFreeSlot(const QString &nic
 
 void ConversationTable::claim(int slot, const QString &nick)
 {
-    ConversationNicks[size_t(slot)] = nick;
+    m_partners[size_t(slot)] = nick;
     m_addresses[size_t(slot)].clear();
     logTo(slot, nick);
 }
 
 void ConversationTable::renamePartner(int slot, const QString &nick)
 {
-    ConversationNicks[size_t(slot)] = nick;
+    m_partners[size_t(slot)] = nick;
     m_captions[size_t(slot)] = nick;
     logTo(slot, nick);
 }
@@ -107,11 +106,11 @@ std::unique_ptr<LineLog> ConversationTable::logFor(const QString &nick) const
     return m_logFactory ? m_logFactory(nick) : nullptr;
 }
 
-void ConversationTable::clearform(const QString &caption)
+void ConversationTable::releaseConversation(const QString &caption)
 {
     const int slot = findExactSlot(caption);
     if (slot >= 0 && !caption.isEmpty()) {
-        ConversationNicks[size_t(slot)].clear();
+        m_partners[size_t(slot)].clear();
         m_addresses[size_t(slot)].clear();
     }
 }

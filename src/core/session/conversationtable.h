@@ -4,6 +4,7 @@
 #include "text/chatbuffer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -19,16 +20,16 @@ public:
 
     explicit ConversationTable(const ChatBuffer &roomView) : m_roomView(roomView) {}
 
-    // The partner of each slot; empty marks a free slot. One more entry than slots, never used.
-    std::array<QString, SlotCount + 1> ConversationNicks;
+    // The partner of a slot; empty marks a free slot.
+    QString partner(int slot) const { return m_partners[size_t(slot)]; }
+    QStringList partners() const { return {m_partners.cbegin(), m_partners.cend()}; }
 
-    // Slot whose partner equals nick after trimming blanks (with case), or -1.
+    // Slot of the partner a server calls nick, blanks around the partner aside: equal exactly,
+    // else equal as the server compares nicks (its case mapping, rfc1459 until told otherwise);
+    // -1 when none or nick is empty.
     int findSlot(const QString &nick) const;
     // Slot whose partner equals nick exactly, or -1.
     int findExactSlot(const QString &nick) const;
-    // Slot of the partner a server calls nick: equal exactly, else equal as the server compares
-    // nicks (its case mapping, rfc1459 until told otherwise); -1 when none.
-    int findPartnerSlot(const QString &nick) const;
     void setCaseMapping(CaseMapping mapping) { m_caseMapping = mapping; }
     int firstFreeSlot() const;
 
@@ -41,9 +42,10 @@ public:
     // slot, claimed for it now. Slot -1 when every slot is held by someone else. Received
     // messages find their conversation this way.
     SlotClaim claimSlotFor(const QString &nick);
-    // The first slot that is free or held by nick exactly, claimed for nick when free; slot -1
-    // when every slot is held by someone else. The member list opens a conversation this way, so
-    // a free slot before the one nick holds is taken and shows the conversation from then on.
+    // The first slot that is free or held by nick (as findSlot, blanks counting), claimed for nick
+    // when free; slot -1 when every slot is held by someone else. The member list opens a
+    // conversation this way, so a free slot before the one nick holds is taken and shows the
+    // conversation from then on.
     SlotClaim claimFirstSlotFor(const QString &nick);
     // Gives the slot to a partner; its view logs to that partner's log from now on.
     void claim(int slot, const QString &nick);
@@ -66,7 +68,7 @@ public:
     // slot held); nullptr without logs.
     std::unique_ptr<LineLog> logFor(const QString &nick) const;
     // Frees the first slot whose partner equals caption exactly.
-    void clearform(const QString &caption);
+    void releaseConversation(const QString &caption);
     // The conversation view of a slot, made on first use.
     ChatBuffer &view(int slot);
     bool hasView(int slot) const { return m_views[size_t(slot)] != nullptr; }
@@ -74,14 +76,16 @@ public:
     void setCaption(int slot, const QString &caption) { m_captions[size_t(slot)] = caption; }
 
 private:
+    int findNamedSlot(const QString &nick, bool blanksAside) const;
     SlotClaim claimFreeSlot(const QString &nick);
     void logTo(int slot, const QString &nick);
 
     const ChatBuffer &m_roomView;
+    std::array<QString, SlotCount> m_partners;
     LogFactory m_logFactory;
-    std::array<std::unique_ptr<ChatBuffer>, SlotCount + 1> m_views;
-    std::array<std::unique_ptr<LineLog>, SlotCount + 1> m_logs;
-    std::array<QString, SlotCount + 1> m_captions;
-    std::array<QString, SlotCount + 1> m_addresses;
+    std::array<std::unique_ptr<ChatBuffer>, SlotCount> m_views;
+    std::array<std::unique_ptr<LineLog>, SlotCount> m_logs;
+    std::array<QString, SlotCount> m_captions;
+    std::array<QString, SlotCount> m_addresses;
     CaseMapping m_caseMapping = CaseMapping::Rfc1459;
 };

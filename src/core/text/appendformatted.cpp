@@ -19,7 +19,7 @@ void appendLine(ChatBuffer &view, QStringView text)
 
 } // namespace
 
-bool AppendFormatted(ChatBuffer &view, QStringView text)
+bool appendFormatted(ChatBuffer &view, QStringView text)
 {
     if (text.isEmpty())
         return true;

@@ -10,4 +10,4 @@ inline constexpr qsizetype LongestFormattedLine = 32767;
 // the room view's point size. Empty text appends nothing. A text over 32,767 characters is cut
 // there, in the view and the log alike, and a second line says how much was left out; the
 // answer is then false.
-bool AppendFormatted(ChatBuffer &view, QStringView text);
+bool appendFormatted(ChatBuffer &view, QStringView text);

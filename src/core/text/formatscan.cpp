@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-bool IsColourSpec(QStringView s)
+bool isColourSpec(QStringView s)
 {
     const qsizetype comma = s.indexOf(u',');
     if (comma < 0)
@@ -89,7 +89,7 @@ bool IsColourSpec(QStringView s)
     return !(foreground.isEmpty() && background.isEmpty());
 }
 
-QRgb PaletteColour(qint16 number)
+QRgb paletteColour(qint16 number)
 {
     if (number < 0 || number >= qint16(kPalette.size()))
         return kDefaultColour;
@@ -130,7 +130,7 @@ qsizetype readColour(QStringView text, qsizetype at, FormatRun &style)
 {
     const qsizetype numberStart = at + 1;
     qsizetype end = numberStart;
-    while (end < text.size() && IsColourSpec(text.mid(numberStart, end - numberStart + 1)))
+    while (end < text.size() && isColourSpec(text.mid(numberStart, end - numberStart + 1)))
         ++end;
     if (end >= text.size())
         return -1;
@@ -143,12 +143,12 @@ qsizetype readColour(QStringView text, qsizetype at, FormatRun &style)
     const QStringView foreground = comma < 0 ? number : number.left(comma);
     const QStringView background = comma < 0 ? QStringView() : number.mid(comma + 1);
     if (!foreground.isEmpty())
-        style.colour = PaletteColour(qint16(foreground.toInt()));
+        style.colour = paletteColour(qint16(foreground.toInt()));
     if (!background.isEmpty()) {
         const qint16 backgroundNumber = qint16(background.toInt());
         // 99 is "no colour" in the extended table: the view's own background.
         style.hasBackground = backgroundNumber < qint16(kPalette.size()) - 1;
-        style.background = style.hasBackground ? PaletteColour(backgroundNumber) : 0;
+        style.background = style.hasBackground ? paletteColour(backgroundNumber) : 0;
     }
     return end;
 }

@@ -45,11 +45,11 @@ struct FormattedLine
 
 // True when s is one of the colour-number shapes that may follow a colour code:
 // "", "#", "##", "#,", "##,", "#,#", "##,#", "#,##", "##,##", ",#", ",##" (# is a digit 0-9).
-bool IsColourSpec(QStringView s);
+bool isColourSpec(QStringView s);
 
 // Display colour of a colour number: 0 to 15 the program's own table, 16 to 98 the extended
 // colours other clients use; anything else gives black.
-QRgb PaletteColour(qint16 number);
+QRgb paletteColour(qint16 number);
 
 // Turns text with IRC formatting codes into plain text plus style runs. Colours and styles start
 // off (black on no background, no style) on every line. Bold (\x02), underline (\x1f), reverse

@@ -1,6 +1,6 @@
 #include "timeconversion.h"
 
-QDateTime UnixTimeToLocal(qint64 seconds, const QTimeZone &zone)
+QDateTime unixTimeToLocal(qint64 seconds, const QTimeZone &zone)
 {
     if (!zone.isValid())
         return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);

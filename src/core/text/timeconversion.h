@@ -8,7 +8,7 @@
 // A server time stamp (seconds since 1970-01-01 00:00 UTC) as the date and time on the clocks of
 // zone at that instant, daylight saving included. An invalid zone falls back to the system's
 // local time.
-QDateTime UnixTimeToLocal(qint64 seconds, const QTimeZone &zone = QTimeZone::systemTimeZone());
+QDateTime unixTimeToLocal(qint64 seconds, const QTimeZone &zone = QTimeZone::systemTimeZone());
 
 // "HH:mm:ss MM-dd-yyyy": how the start of a private chat and the answer to a CTCP TIME request
 // write the local time.

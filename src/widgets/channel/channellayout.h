@@ -20,7 +20,6 @@ public:
 
     bool has(const QString &element) const { return m_rects.contains(element); }
     QRect rect(const QString &element) const { return m_rects.value(element); }
-    const QHash<QString, QRect> &rects() const { return m_rects; }
 
     // The design place of every element, before any resize rule.
     static const QHash<QString, QRect> &designRects();

@@ -272,7 +272,7 @@ void ChannelWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_tray)
-        m_tray->AddChatTrayIcon();
+        m_tray->addChatTrayIcon();
     if (event->type() == QEvent::WindowStateChange)
         applyLayout();
 }

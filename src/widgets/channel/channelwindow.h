@@ -53,12 +53,8 @@ public:
     LinkPage *linkPage(int page) const { return m_linkPages[size_t(page)]; }
     // Twips per pixel of the screen the window is on.
     Twips twips() const;
-    // The selection the chat view had when its pop-up menu opened; "Copy" puts it on the
-    // clipboard.
-    QString savedSelection() const { return m_savedSelection; }
     int linkRotationCount() const { return m_rotation; }
     TodayWindow *todayWindow() const;
-    const RoomFormatting &roomFormatting() const { return m_formatting; }
     RoomComposer &composer() { return m_composer; }
     ConversationWindows &conversations() { return m_conversations; }
     // Opens the addresses clicked in the room view and the topic.
@@ -143,6 +139,8 @@ private:
     std::array<LinkPage *, 4> m_linkPages{};
     QTimer m_linkRotation;
     int m_rotation = 0;
+    // The selection the chat view had when its pop-up menu opened; "Copy" puts it on the
+    // clipboard.
     QString m_savedSelection;
     bool m_hideQuestionOpen = false;
     NickServDialogs *m_nickServDialogs = nullptr;

@@ -58,7 +58,7 @@ void ChatPage::buildTopic(QWidget *page, IrcSession &session)
     topicView->setObjectName(QStringLiteral("rtbtopic"));
     topicView->setSingleLine(true);
     topicView->setFont(designFont(QStringLiteral("Times New Roman"), 8.25));
-    topicView->setBuffer(&session.topicView());
+    topicView->setBuffer(&session.topicBuffer());
     topicView->setAccessibleName(QStringLiteral("Topic"));
 }
 
@@ -68,9 +68,9 @@ void ChatPage::buildRoom(QWidget *page, IrcSession &session)
     roomView->setObjectName(QStringLiteral("datain"));
     const QFont roomFont = designFont(QStringLiteral("Arial"), 9.75);
     roomView->setFont(roomFont);
-    roomView->setBuffer(&session.roomView());
+    roomView->setBuffer(&session.roomBuffer());
     roomView->setAccessibleName(QStringLiteral("Room conversation"));
-    session.roomView().setBasePointSize(roomFont.pointSizeF());
+    session.roomBuffer().setBasePointSize(roomFont.pointSizeF());
 }
 
 void ChatPage::buildMembers(QWidget *page, IrcSession &session)

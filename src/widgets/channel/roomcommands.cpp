@@ -54,7 +54,7 @@ QString RoomCommands::selectedEntry() const
 
 QString RoomCommands::room() const
 {
-    return m_session.variables().CurrentRoom;
+    return m_session.variables().room();
 }
 
 void RoomCommands::send(const QStringList &lines)
@@ -191,17 +191,13 @@ void RoomCommands::askAwayReason()
 
 void RoomCommands::refresh()
 {
-    m_session.members().clear();
-    m_session.roomView().clear();
-    m_session.blockedNicks().clear();
-    m_session.topicView().clear();
-    m_session.UpdateUserCount();
+    m_session.startRefresh();
     send({commands::names(room()), commands::topic(room())});
 }
 
 void RoomCommands::clearChat()
 {
-    m_session.roomView().clear();
+    m_session.roomBuffer().clear();
 }
 
 void RoomCommands::forgotPassword()

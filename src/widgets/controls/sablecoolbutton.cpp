@@ -41,12 +41,6 @@ SableCoolButton::SableCoolButton(const QString &caption, QWidget *parent) : Sabl
     setText(caption);
 }
 
-void SableCoolButton::setCaptionTitle(const QString &caption)
-{
-    setText(caption);
-    update();
-}
-
 void SableCoolButton::setButtonIcon(const QPixmap &icon)
 {
     m_icon = icon;
@@ -138,8 +132,8 @@ void SableCoolButton::enterEvent(QEnterEvent *event)
     QAbstractButton::enterEvent(event);
     if (entering) {
         const QPoint pos = event->position().toPoint();
-        emit MouseMove(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers(),
-                       pos.x(), pos.y());
+        emit mouseEntered(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers(),
+                          pos.x(), pos.y());
     }
 }
 
@@ -150,14 +144,14 @@ void SableCoolButton::leaveEvent(QEvent *event)
     update();
     QAbstractButton::leaveEvent(event);
     if (leaving)
-        emit OnMouseLeave();
+        emit mouseLeft();
 }
 
 void SableCoolButton::mousePressEvent(QMouseEvent *event)
 {
     QAbstractButton::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
-    emit MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+    emit mouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
 void SableCoolButton::mouseReleaseEvent(QMouseEvent *event)
@@ -168,7 +162,7 @@ void SableCoolButton::mouseReleaseEvent(QMouseEvent *event)
     const QPointer<SableCoolButton> self(this);
     QAbstractButton::mouseReleaseEvent(event);
     if (self && inside)
-        emit MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+        emit mouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
 QPixmap SableCoolButton::shownIcon() const

@@ -11,7 +11,6 @@
 class SableCoolButton : public QAbstractButton
 {
     Q_OBJECT
-    Q_PROPERTY(QString captionTitle READ captionTitle WRITE setCaptionTitle)
     Q_PROPERTY(QPixmap buttonIcon READ buttonIcon WRITE setButtonIcon)
     Q_PROPERTY(QPixmap buttonIconMouseMove READ buttonIconMouseMove WRITE setButtonIconMouseMove)
     Q_PROPERTY(QPixmap mouseIcon READ mouseIcon WRITE setMouseIcon)
@@ -35,8 +34,6 @@ public:
     explicit SableCoolButton(QWidget *parent = nullptr);
     explicit SableCoolButton(const QString &caption, QWidget *parent = nullptr);
 
-    QString captionTitle() const { return text(); }
-    void setCaptionTitle(const QString &caption);
     QPixmap buttonIcon() const { return m_icon; }
     void setButtonIcon(const QPixmap &icon);
     QPixmap buttonIconMouseMove() const { return m_hoverIcon; }
@@ -66,12 +63,12 @@ public:
 
 signals:
     // The pointer is no longer over the button.
-    void OnMouseLeave();
+    void mouseLeft();
     // Raised once as the pointer enters, not for moves over the button.
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void mouseEntered(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Raised only for a release over the button, after the click it may give.
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -122,17 +122,17 @@ QIcon TrayIcon::defaultIcon()
     return icon;
 }
 
-void TrayIcon::AddLauncherTrayIcon()
+void TrayIcon::addLauncherTrayIcon()
 {
     add(Phase::Launcher);
 }
 
-void TrayIcon::AddChatTrayIcon()
+void TrayIcon::addChatTrayIcon()
 {
     add(Phase::Chat);
 }
 
-void TrayIcon::RemoveTrayIcon()
+void TrayIcon::removeTrayIcon()
 {
     m_icon->hide();
     m_phase = Phase::None;
@@ -178,6 +178,6 @@ void TrayIcon::exit(bool fromChat)
 
 void TrayIcon::confirmedExit(bool fromChat)
 {
-    RemoveTrayIcon();
+    removeTrayIcon();
     emit exitRequested(fromChat);
 }

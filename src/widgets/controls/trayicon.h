@@ -53,9 +53,9 @@ public:
 
 public slots:
     // Adding an icon that is already there changes nothing; adding the other one replaces it.
-    void AddLauncherTrayIcon();
-    void AddChatTrayIcon();
-    void RemoveTrayIcon();
+    void addLauncherTrayIcon();
+    void addChatTrayIcon();
+    void removeTrayIcon();
 
 signals:
     void showLauncherRequested();

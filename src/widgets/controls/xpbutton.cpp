@@ -155,7 +155,7 @@ XPButton::XPButton(const QString &caption, QWidget *parent) : QAbstractButton(pa
     // The faces are light under every theme, so the caption is black, not the theme's text.
     m_foreColor = QColor(Qt::black);
     m_foreHover = m_foreColor;
-    setCaption(caption);
+    setText(caption);
 }
 
 QChar XPButton::accessKeyOf(const QString &caption)
@@ -173,19 +173,6 @@ QChar XPButton::accessKeyOf(const QString &caption)
     return {};
 }
 
-void XPButton::setCaption(const QString &caption)
-{
-    setText(caption);
-    m_accessKey = accessKeyOf(caption);
-    update();
-}
-
-void XPButton::setFONT(const QFont &font)
-{
-    setFont(font);
-    update();
-}
-
 void XPButton::setForeColor(const QColor &colour)
 {
     m_foreColor = colour;
@@ -199,8 +186,8 @@ void XPButton::setForeHover(const QColor &colour)
 
 QSize XPButton::sizeHint() const
 {
-    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, caption());
-    return QSize(qMax(75, text.width() + 16), qMax(23, text.height() + 8));
+    const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+    return QSize(qMax(75, caption.width() + 16), qMax(23, caption.height() + 8));
 }
 
 bool XPButton::hitButton(const QPoint &pos) const
@@ -228,9 +215,9 @@ void XPButton::setHot(bool hot)
     m_hot = hot;
     update();
     if (hot)
-        emit MouseOver();
+        emit mouseEntered();
     else
-        emit MouseOut();
+        emit mouseLeft();
 }
 
 bool XPButton::event(QEvent *e)
@@ -291,7 +278,7 @@ void XPButton::resizeEvent(QResizeEvent *e)
 void XPButton::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    emit MouseDown(e->button(), e->modifiers(), pos.x(), pos.y());
+    emit mouseDown(e->button(), e->modifiers(), pos.x(), pos.y());
     m_pressedButton = e->button();
     m_secondPressOfDoubleClick = false;
     showPressed(true, true);
@@ -312,7 +299,7 @@ void XPButton::mouseDoubleClickEvent(QMouseEvent *e)
 void XPButton::mouseMoveEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    emit MouseMove(e->buttons(), e->modifiers(), pos.x(), pos.y());
+    emit mouseMoved(e->buttons(), e->modifiers(), pos.x(), pos.y());
     if (e->buttons() == Qt::LeftButton && m_pressedButton == Qt::LeftButton) {
         const bool inside = hitButton(pos);
         if (inside != m_pressedLook)
@@ -326,7 +313,7 @@ void XPButton::mouseMoveEvent(QMouseEvent *e)
 void XPButton::mouseReleaseEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    emit MouseUp(e->button(), e->modifiers(), pos.x(), pos.y());
+    emit mouseUp(e->button(), e->modifiers(), pos.x(), pos.y());
     showPressed(false);
     // A release away from the button cancels the press.
     const bool clicks = e->button() == Qt::LeftButton && m_pressedButton == Qt::LeftButton &&
@@ -364,9 +351,9 @@ void XPButton::keyPressEvent(QKeyEvent *e)
         // Left for the window, so that Esc still closes a dialog.
         handled = false;
     }
-    emit KeyDown(key, e->modifiers());
+    emit keyDown(key, e->modifiers());
     if (!e->text().isEmpty())
-        emit KeyPress(e->text());
+        emit characterTyped(e->text());
     e->setAccepted(handled);
 }
 
@@ -386,7 +373,7 @@ void XPButton::keyReleaseEvent(QKeyEvent *e)
     } else if (key == Qt::Key_Space || isEnter(key)) {
         showPressed(false);
     }
-    emit KeyUp(key, e->modifiers());
+    emit keyUp(key, e->modifiers());
     e->accept();
 }
 

@@ -14,39 +14,33 @@
 class XPButton : public QAbstractButton
 {
     Q_OBJECT
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
-    Q_PROPERTY(QFont FONT READ font WRITE setFONT)
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(QColor ForeColor READ foreColor WRITE setForeColor)
-    Q_PROPERTY(QColor ForeHover READ foreHover WRITE setForeHover)
+    Q_PROPERTY(QColor foreColor READ foreColor WRITE setForeColor)
+    Q_PROPERTY(QColor foreHover READ foreHover WRITE setForeHover)
 public:
     explicit XPButton(QWidget *parent = nullptr);
     explicit XPButton(const QString &caption, QWidget *parent = nullptr);
 
-    QString caption() const { return text(); }
-    void setCaption(const QString &caption);
-    void setFONT(const QFont &font);
     QColor foreColor() const { return m_foreColor; }
     void setForeColor(const QColor &colour);
     QColor foreHover() const { return m_foreHover; }
     void setForeHover(const QColor &colour);
 
     // The lower-cased access key of the caption, or a null QChar when it has none.
-    QChar accessKey() const { return m_accessKey; }
+    QChar accessKey() const { return accessKeyOf(text()); }
     static QChar accessKeyOf(const QString &caption);
 
     bool isHot() const { return m_hot; }
     QSize sizeHint() const override;
 
 signals:
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void KeyPress(const QString &character);
-    void KeyDown(int key, Qt::KeyboardModifiers shift);
-    void KeyUp(int key, Qt::KeyboardModifiers shift);
-    void MouseOver();
-    void MouseOut();
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void characterTyped(const QString &character);
+    void keyDown(int key, Qt::KeyboardModifiers shift);
+    void keyUp(int key, Qt::KeyboardModifiers shift);
+    void mouseEntered();
+    void mouseLeft();
 
 protected:
     bool event(QEvent *e) override;
@@ -71,7 +65,6 @@ private:
 
     QColor m_foreColor;
     QColor m_foreHover;
-    QChar m_accessKey;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     int m_lastKey = 0;
     bool m_hot = false;

@@ -16,10 +16,5 @@ ChangeNickDialog::ChangeNickDialog(IrcSession &session, QWidget *parent)
 
 bool ChangeNickDialog::change(const QString &nick)
 {
-    if (!m_session.sendOrRefuse(commands::changeNick(nick)))
-        return false;
-    // Taken at once, without waiting for the server to confirm it.
-    m_session.variables().CurrentNick = nick;
-    m_session.presenter().setAwaitingIdentification(false);
-    return true;
+    return m_session.requestNick(nick);
 }

@@ -95,7 +95,7 @@ void NickServDialogs::showIdentify(const QString &nick, bool withNotice)
         connect(dialog, &IdentifyDialog::showChannelRequested, this,
                 &NickServDialogs::showChannelRequested);
     }
-    dialog->setNick(nick.isEmpty() ? m_session.variables().CurrentNick : nick);
+    dialog->setNick(nick.isEmpty() ? m_session.variables().ownNick() : nick);
     dialog->setNoticeVisible(withNotice);
     present(dialog);
 }

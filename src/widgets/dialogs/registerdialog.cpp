@@ -100,7 +100,7 @@ RegisterDialog::RegisterDialog(LineSender &server, const SessionVariables &sessi
     connect(cancelButton, &XPButton::clicked, this, &QDialog::close);
 
     newCode();
-    m_nickBox->setText(session.CurrentNick);
+    m_nickBox->setText(session.ownNick());
 }
 
 void RegisterDialog::setMode(Mode mode)
@@ -119,7 +119,7 @@ void RegisterDialog::setMode(Mode mode)
 void RegisterDialog::showEvent(QShowEvent *event)
 {
     // The nick may have changed while the dialog stayed open; show the one the server will act on.
-    m_nickBox->setText(m_session.CurrentNick);
+    m_nickBox->setText(m_session.ownNick());
     QDialog::showEvent(event);
 }
 
@@ -145,7 +145,7 @@ void RegisterDialog::dropNickname()
 {
     if (!acceptCode(QStringLiteral("Please type the code Correctly First.")))
         return;
-    if (m_server.sendOrRefuse(commands::dropNick(m_session.CurrentNick)))
+    if (m_server.sendOrRefuse(commands::dropNick(m_session.ownNick())))
         close();
 }
 

@@ -119,7 +119,7 @@ void ConversationWindow::applyMinimumSize()
 
 void ConversationWindow::appendStartLine()
 {
-    AppendFormatted(m_buffer, u"\x02\x03"
+    appendFormatted(m_buffer, u"\x02\x03"
                               "3 * Chat Started : "_qs +
                                   startStamp() + u" *"_qs);
     m_startLabel->setText(u" * Chat Started : "_qs + startStamp() + u" *"_qs);
@@ -236,7 +236,7 @@ void ConversationWindow::showEvent(QShowEvent *event)
 
 void ConversationWindow::closeEvent(QCloseEvent *event)
 {
-    m_session.clearform(m_partner);
+    m_session.releaseConversation(m_partner);
     // The window waits for whoever takes its slot next: nothing of this conversation may show
     // there or be sent on by Enter.
     m_buffer.clear();

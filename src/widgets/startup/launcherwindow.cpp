@@ -160,7 +160,7 @@ bool LauncherWindow::eventFilter(QObject *watched, QEvent *event)
             (mouse->position().toPoint() - m_pressPos).manhattanLength() >=
                 QApplication::startDragDistance()) {
             m_pressed = nullptr;
-            DragForm(this);
+            dragWindow(this);
             return true;
         }
         break;
@@ -194,7 +194,7 @@ void LauncherWindow::clicked(QLabel *label)
 
 void LauncherWindow::showEvent(QShowEvent *event)
 {
-    m_tray.AddLauncherTrayIcon();
+    m_tray.addLauncherTrayIcon();
     QWidget::showEvent(event);
 }
 
@@ -219,13 +219,13 @@ void LauncherWindow::closeEvent(QCloseEvent *event)
 void LauncherWindow::signIn()
 {
     hide();
-    m_tray.RemoveTrayIcon();
+    m_tray.removeTrayIcon();
     emit signInRequested();
 }
 
 void LauncherWindow::exit()
 {
-    m_tray.RemoveTrayIcon();
+    m_tray.removeTrayIcon();
     emit exitRequested();
 }
 

@@ -53,7 +53,7 @@ protected:
 
 bool loadText(const QString &name, QString &text)
 {
-    const QVariant slot = LoadSetting(Section, name);
+    const QVariant slot = loadSetting(Section, name);
     if (!slot.isValid())
         return false;
     text = slot.typeId() == QMetaType::Int ? QString::number(slot.toInt()) : slot.toString();
@@ -63,7 +63,7 @@ bool loadText(const QString &name, QString &text)
 // The stored counter: missing or empty counts as 0; false for a text that is not a number.
 bool loadCounter(double &counter)
 {
-    const QVariant slot = LoadSetting(Section, QStringLiteral("number"));
+    const QVariant slot = loadSetting(Section, QStringLiteral("number"));
     if (!slot.isValid()) {
         counter = 0;
         return true;
@@ -342,11 +342,11 @@ void LoginWindow::load()
         // A remembered name stays remembered unless the user says otherwise.
         m_rememberMeCheck->setChecked(!text.isEmpty());
     }
-    m_tlsCheck->setChecked(LoadSetting(Section, QStringLiteral("tls")).toString() == u"1");
+    m_tlsCheck->setChecked(loadSetting(Section, QStringLiteral("tls")).toString() == u"1");
     m_passwordBox->setText(savedPasswordFor(server()));
     double counter = 0;
     if (loadCounter(counter))
-        m_vars.ActivityCounter = 1 + counter;
+        m_vars.setActivityCount(1 + counter);
 }
 
 void LoginWindow::setLauncher(QWidget *launcher)
@@ -418,7 +418,7 @@ void LoginWindow::activated()
         m_passwordBox->setFocus();
     }
     QString command;
-    ReadAutostart(command);
+    readAutostart(command);
     if (!command.isEmpty())
         m_loadAtStartupCheck->setChecked(true);
 }
@@ -432,9 +432,8 @@ void LoginWindow::closeEvent(QCloseEvent *event)
 
 void LoginWindow::connectToChat()
 {
-    if (m_vars.ActivityCounter == 0)
-        m_vars.ActivityCounter = 1;
-    m_vars.CurrentRoom = m_roomBox->currentText();
+    if (m_vars.activityCount() == 0)
+        m_vars.setActivityCount(1);
     const QString nick = m_nickBox->text();
     if (nick.isEmpty()) {
         refuse(QStringLiteral("Please enter the nick first."));
@@ -446,18 +445,17 @@ void LoginWindow::connectToChat()
     }
 
     if (!m_guestCheck->isChecked()) {
-        SaveSetting(Section, QStringLiteral("username"),
+        saveSetting(Section, QStringLiteral("username"),
                     m_rememberMeCheck->isChecked() ? nick : QString());
         savePasswordToggled(m_savePasswordCheck->isChecked());
     }
-    SaveSetting(Section, QStringLiteral("number"), counterText(m_vars.ActivityCounter));
+    saveSetting(Section, QStringLiteral("number"), counterText(m_vars.activityCount()));
     // The stored choice is the network's own server's; another server's start does not
     // change it.
     if (isNetworkServer(server()))
-        SaveSetting(Section, QStringLiteral("tls"),
+        saveSetting(Section, QStringLiteral("tls"),
                     m_tlsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    m_vars.CurrentNick = nick;
-    m_vars.CurrentPassword = m_passwordBox->text();
+    m_vars.signIn(nick, m_passwordBox->text(), m_roomBox->currentText());
 
     // The room window is shown before this one closes, so the program never stands without a
     // window in between.
@@ -520,7 +518,7 @@ void LoginWindow::savePasswordToggled(bool save)
 void LoginWindow::loadAtStartupToggled(bool load)
 {
     if (load)
-        EnableAutostart();
+        enableAutostart();
     else
-        DisableAutostart();
+        disableAutostart();
 }

@@ -17,7 +17,7 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            DragForm(static_cast<QWidget *>(watched)->window());
+            dragWindow(static_cast<QWidget *>(watched)->window());
         }
         return false; // the widget still sees its press (labels keep their clicks)
     }
@@ -25,7 +25,7 @@ protected:
 
 } // namespace
 
-void DragForm(QWidget *window)
+void dragWindow(QWidget *window)
 {
     if (!window)
         return;

@@ -24,7 +24,7 @@ LinkOpener::LinkOpener(IrcSession &session, QWidget *window)
 void LinkOpener::open(const QString &address)
 {
     const LinkTarget target = linkTarget(address, {m_session.serverHost(), m_session.serverPort()},
-                                         m_session.variables().CurrentRoom);
+                                         m_session.variables().room());
     switch (target.action) {
     case LinkTarget::Action::OpenInBrowser:
         openInBrowser(target.url);

@@ -1,0 +1,62 @@
+#include "branchcontext.h"
+
+#include "sessionpresenter.h"
+
+namespace {
+SessionPresenter g_silentPresenter;
+} // namespace
+
+BranchContext::BranchContext(const Parts &parts) : m_parts(parts), m_presenter(&g_silentPresenter)
+{
+    useCaseMapping();
+}
+
+void BranchContext::setPresenter(SessionPresenter *presenter)
+{
+    m_presenter = presenter ? presenter : &g_silentPresenter;
+}
+
+void BranchContext::noteServerSupport(const IrcMessage &message)
+{
+    m_parts.serverFacts.noteSupport(message);
+    useCaseMapping();
+}
+
+void BranchContext::forgetServerFacts()
+{
+    m_parts.serverFacts.reset();
+    useCaseMapping();
+}
+
+void BranchContext::useCaseMapping()
+{
+    const CaseMapping mapping = m_parts.serverFacts.caseMapping();
+    m_parts.rooms.setCaseMapping(mapping);
+    m_parts.conversations.setCaseMapping(mapping);
+    m_parts.nickCompletion.setCaseMapping(mapping);
+    m_parts.blockedNicks.setCaseMapping(mapping);
+}
+
+void BranchContext::updateUserCount()
+{
+    m_presenter->setUserCountText(u"Total Users = ["_qs +
+                                  QString::number(room().members().count()) + u"]"_qs);
+}
+
+void BranchContext::leaveRoom()
+{
+    room().leave();
+    updateUserCount();
+}
+
+void BranchContext::setUserModerates(bool moderates)
+{
+    room().setUserModerates(moderates);
+    m_presenter->setModeratorMenuVisible(moderates);
+}
+
+bool BranchContext::isMe(QStringView nick) const
+{
+    return casemapping::sameName(nick, m_parts.variables.ownNick(),
+                                 m_parts.serverFacts.caseMapping());
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ctcpreplylimiter.h"
+#include "serverfacts.h"
+#include "session/blockednicks.h"
+#include "session/conversationtable.h"
+#include "session/nickcompletion.h"
+#include "session/roomlist.h"
+#include "session/sessionvariables.h"
+
+#include <QStringView>
+#include <QTimeZone>
+
+class IrcMessage;
+class SessionPresenter;
+
+// What only the connection can do for a branch. The session does it over its socket; tests
+// record it.
+class SessionLink
+{
+public:
+    virtual ~SessionLink() = default;
+
+    // Sends an answer the program owes the server; dropped while not connected.
+    virtual void sendOrDrop(QStringView line) = 0;
+    // The server accepted the sign-in.
+    virtual void signedIn() = 0;
+    // The capability negotiation takes its replies while it runs; true when it took message.
+    virtual bool takeNegotiationReply(const IrcMessage &message) = 0;
+    // The server ended the session (ERROR, KILL); stayGone: no automatic reconnect either.
+    virtual void sessionEndedByServer(bool stayGone) = 0;
+};
+
+// Everything the interpreter's branches read and change while handling a received line: the
+// user's identity, the rooms, the private conversations, what the server said about itself,
+// the presenter, and the link for what needs the connection. Nothing else of the session.
+class BranchContext
+{
+public:
+    struct Parts
+    {
+        SessionVariables &variables;
+        RoomList &rooms;
+        ConversationTable &conversations;
+        BlockedNicks &blockedNicks;
+        NickCompletion &nickCompletion;
+        CtcpReplyLimiter &ctcpReplyLimiter;
+        ServerFacts &serverFacts;
+        SessionLink &link;
+    };
+    explicit BranchContext(const Parts &parts);
+
+    SessionVariables &variables() { return m_parts.variables; }
+    RoomList &rooms() { return m_parts.rooms; }
+    // The room lines go to while the user is in one room at a time.
+    Room &room() { return m_parts.rooms.current(); }
+    ConversationTable &conversations() { return m_parts.conversations; }
+    BlockedNicks &blockedNicks() { return m_parts.blockedNicks; }
+    NickCompletion &nickCompletion() { return m_parts.nickCompletion; }
+    CtcpReplyLimiter &ctcpReplyLimiter() { return m_parts.ctcpReplyLimiter; }
+    const ServerFacts &serverFacts() const { return m_parts.serverFacts; }
+    SessionLink &link() { return m_parts.link; }
+    SessionPresenter &presenter() { return *m_presenter; }
+    // nullptr gives a presenter that shows nothing.
+    void setPresenter(SessionPresenter *presenter);
+
+    // "&Block Incoming Privates": new private conversations are refused while it is on.
+    bool refusesNewPrivates() const { return m_refuseNewPrivates; }
+    void setRefuseNewPrivates(bool refuse) { m_refuseNewPrivates = refuse; }
+    // The zone server time stamps are shown in (the system's unless a test says otherwise).
+    QTimeZone timeZone() const { return m_timeZone; }
+    void setTimeZone(const QTimeZone &zone) { m_timeZone = zone; }
+
+    // Takes in a 005 line; rooms, members, conversations, blocked nicks and completion compare
+    // names by the server's case mapping from then on.
+    void noteServerSupport(const IrcMessage &message);
+    // The server's facts are forgotten (a new connection); names compare by rfc1459 again.
+    void forgetServerFacts();
+    // Shows the room's member count.
+    void updateUserCount();
+    // Empties the room's members, topic and count when the user leaves it.
+    void leaveRoom();
+    // The user has or lost a moderator rank in the room: the moderator menu follows.
+    void setUserModerates(bool moderates);
+    bool isMe(QStringView nick) const;
+
+private:
+    void useCaseMapping();
+
+    Parts m_parts;
+    SessionPresenter *m_presenter;
+    bool m_refuseNewPrivates = false;
+    QTimeZone m_timeZone = QTimeZone::systemTimeZone();
+};

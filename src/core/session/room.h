@@ -1,0 +1,41 @@
+#pragma once
+
+#include "memberlist.h"
+#include "text/chatbuffer.h"
+
+#include <QString>
+
+// One room the user is in: its name, the buffer its lines go to, its topic, its members, its
+// modes as the server last gave them and whether the user moderates it. Leaving the room empties
+// what belonged to the stay; the buffer keeps its lines.
+class Room
+{
+public:
+    // Longest mode text kept; a server may send any length.
+    static constexpr qsizetype MaxModesLength = 512;
+
+    explicit Room(const QString &name);
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    ChatBuffer &buffer() { return m_buffer; }
+    const ChatBuffer &buffer() const { return m_buffer; }
+    ChatBuffer &topic() { return m_topic; }
+    MemberList &members() { return m_members; }
+    const MemberList &members() const { return m_members; }
+    const QString &modes() const { return m_modes; }
+    void setModes(QStringView modes) { m_modes = modes.left(MaxModesLength).toString(); }
+    bool userModerates() const { return m_userModerates; }
+    void setUserModerates(bool moderates) { m_userModerates = moderates; }
+
+    // The user is no longer in the room: members, topic, modes and rank go.
+    void leave();
+
+private:
+    QString m_name;
+    ChatBuffer m_buffer;
+    ChatBuffer m_topic;
+    MemberList m_members;
+    QString m_modes;
+    bool m_userModerates = false;
+};

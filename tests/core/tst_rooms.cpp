@@ -1,0 +1,89 @@
+#include "branchfixture.h"
+
+#include <QtTest>
+
+// The room as one object: what joining, modes, ranks and leaving do to it, the user's own nick
+// changing only when the server confirms it, and the server ending the session, all through the
+// interpreter without a socket.
+class TestRooms : public QObject, protected BranchFixture
+{
+    Q_OBJECT
+private slots:
+    void init() { start(); }
+    void cleanup() { stop(); }
+
+    void joiningMovesTheRoomAndKeepsItsLines();
+    void modesAreKeptBounded();
+    void leavingEmptiesTheStay_data();
+    void leavingEmptiesTheStay();
+    void ownNickChangesWhenTheServerConfirms();
+    void serverEndsTheSession();
+};
+
+void TestRooms::joiningMovesTheRoomAndKeepsItsLines()
+{
+    Room &room = m_session->room();
+    QCOMPARE(run(":srv 001 alice :Welcome\r\n:alice!a@h JOIN :#Other\r\n"),
+             QByteArray("MODE #Other\n"));
+    QCOMPARE(&m_session->room(), &room); // one room at a time: the same object
+    QCOMPARE(room.name(), u"#Other"_qs);
+    QCOMPARE(m_vars.room(), u"#Other"_qs);
+    QCOMPARE(m_session->rooms().find(u"#other"), &room); // found as the server compares names
+    QCOMPARE(m_session->rooms().find(u"#velmora"), nullptr);
+    QCOMPARE(room.buffer().lineCount(), 1); // a join starts the view afresh with its own line
+}
+
+void TestRooms::modesAreKeptBounded()
+{
+    run(":srv 324 alice #velmora +ntk key\r\n:srv 324 alice #elsewhere +s\r\n");
+    QCOMPARE(m_session->room().modes(), u"+ntk key"_qs);
+    run(":srv 324 alice #VELMORA +" + QByteArray(5000, 'n') + "\r\n");
+    QCOMPARE(m_session->room().modes().size(), Room::MaxModesLength);
+    QVERIFY(m_roomLog.lines.isEmpty()); // kept, not shown
+}
+
+void TestRooms::leavingEmptiesTheStay_data()
+{
+    QTest::addColumn<QByteArray>("leaving");
+    QTest::newRow("part") << QByteArray(":alice!a@h PART #velmora\r\n");
+    QTest::newRow("kick") << QByteArray(":op!o@h KICK #velmora alice :out\r\n");
+    QTest::newRow("banned") << QByteArray(":srv 474 alice #velmora :Banned\r\n");
+}
+
+void TestRooms::leavingEmptiesTheStay()
+{
+    QFETCH(QByteArray, leaving);
+    run(":srv 353 alice = #velmora :@alice bob\r\n:srv 366 alice #velmora :End\r\n"
+        ":srv 324 alice #velmora +nt\r\n:srv 332 alice #velmora :the topic\r\n");
+    Room &room = m_session->room();
+    QVERIFY(room.userModerates());
+    QCOMPARE(room.members().count(), 2);
+    QVERIFY(room.topic().lineCount() > 0);
+
+    run(leaving);
+    QCOMPARE(room.members().count(), 0);
+    QCOMPARE(room.topic().lineCount(), 0);
+    QCOMPARE(room.modes(), QString());
+    QCOMPARE(m_presenter.userCount, u"Total Users = [0]"_qs);
+    QVERIFY(room.buffer().lineCount() > 0); // what was said stays readable
+}
+
+void TestRooms::ownNickChangesWhenTheServerConfirms()
+{
+    run(":srv 433 alice taken :Nickname is already in use\r\n");
+    QCOMPARE(m_vars.ownNick(), u"alice"_qs);
+    run(":ALICE!a@h NICK :alicia\r\n");
+    QCOMPARE(m_vars.ownNick(), u"alicia"_qs);
+    // Someone else's change leaves the user's nick alone.
+    run(":bob!b@h NICK :alice\r\n");
+    QCOMPARE(m_vars.ownNick(), u"alicia"_qs);
+}
+
+void TestRooms::serverEndsTheSession()
+{
+    run("ERROR :Closing link\r\n:srv KILL alice :bye\r\n");
+    QCOMPARE(m_session->endings(), (QStringList{u"ended"_qs, u"ended for good"_qs}));
+}
+
+QTEST_GUILESS_MAIN(TestRooms)
+#include "tst_rooms.moc"

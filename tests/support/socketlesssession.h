@@ -1,0 +1,66 @@
+#pragma once
+
+#include "irc/branchcontext.h"
+#include "irc/interpreter.h"
+#include "text/lineends.h"
+
+#include <QByteArray>
+
+// A session's state and its interpreter without a connection: what the branches send is
+// recorded as it would go on the wire, cut at the first line end as the connection cuts it.
+class SocketlessSession : public SessionLink
+{
+public:
+    explicit SocketlessSession(SessionVariables &variables)
+        : m_rooms(variables.room()), m_conversations(m_rooms.current().buffer()),
+          m_context({variables, m_rooms, m_conversations, m_blockedNicks, m_nickCompletion,
+                     m_ctcpReplyLimiter, m_serverFacts, *this}),
+          m_interpreter(m_context)
+    {}
+
+    void interpret(const QString &line) { m_interpreter.interpret(line); }
+    // What was sent since the last call.
+    QByteArray takeSent() { return std::exchange(m_sent, {}); }
+    // What the server ended: "ended", or "ended for good" after a KILL.
+    const QStringList &endings() const { return m_endings; }
+
+    void setPresenter(SessionPresenter *presenter) { m_context.setPresenter(presenter); }
+    Room &room() { return m_rooms.current(); }
+    RoomList &rooms() { return m_rooms; }
+    ChatBuffer &roomBuffer() { return m_rooms.current().buffer(); }
+    ChatBuffer &topicBuffer() { return m_rooms.current().topic(); }
+    MemberList &members() { return m_rooms.current().members(); }
+    ConversationTable &conversations() { return m_conversations; }
+    BlockedNicks &blockedNicks() { return m_blockedNicks; }
+    const ServerFacts &serverFacts() const { return m_serverFacts; }
+    void setRefuseNewPrivates(bool refuse) { m_context.setRefuseNewPrivates(refuse); }
+    void setTimeZone(const QTimeZone &zone) { m_context.setTimeZone(zone); }
+    void releaseConversation(const QString &caption)
+    {
+        m_conversations.releaseConversation(caption);
+    }
+
+    void sendOrDrop(QStringView line) override
+    {
+        if (!line.isEmpty())
+            m_sent += firstLine(line).toUtf8() + '\n';
+    }
+    void signedIn() override {}
+    bool takeNegotiationReply(const IrcMessage &) override { return false; }
+    void sessionEndedByServer(bool stayGone) override
+    {
+        m_endings << (stayGone ? QStringLiteral("ended for good") : QStringLiteral("ended"));
+    }
+
+private:
+    RoomList m_rooms;
+    ConversationTable m_conversations;
+    BlockedNicks m_blockedNicks;
+    NickCompletion m_nickCompletion;
+    CtcpReplyLimiter m_ctcpReplyLimiter;
+    ServerFacts m_serverFacts;
+    BranchContext m_context;
+    Interpreter m_interpreter;
+    QByteArray m_sent;
+    QStringList m_endings;
+};
