@@ -187,6 +187,22 @@ void TestCommands::lines_data()
     QTest::newRow("change nick") << commands::changeNick(u"rover"_qs) << u"nick rover"_qs;
     QTest::newRow("change nick two words")
         << commands::changeNick(u"new name"_qs) << u"nick :new name"_qs;
+
+    // Registration: a user name every server family accepts, made from the nick.
+    const QString realName = u"Velmora Messenger 1.0 (Orvane)"_qs;
+    QTest::newRow("user: plain nick") << commands::user(u"alice"_qs, realName)
+                                      << u"USER alice 0 * :Velmora Messenger 1.0 (Orvane)"_qs;
+    QTest::newRow("user: signs dropped") << commands::user(u"[Al.ice]_|^-`"_qs, realName)
+                                         << u"USER Alice 0 * :Velmora Messenger 1.0 (Orvane)"_qs;
+    QTest::newRow("user: letters beyond ASCII dropped")
+        << commands::user(u"Zoë7"_qs, realName)
+        << u"USER Zo7 0 * :Velmora Messenger 1.0 (Orvane)"_qs;
+    QTest::newRow("user: no letter or digit")
+        << commands::user(u"[_]"_qs, realName)
+        << u"USER velmora 0 * :Velmora Messenger 1.0 (Orvane)"_qs;
+    QTest::newRow("user: long nick cut")
+        << commands::user(u"abcdefghijklmnop"_qs, realName)
+        << u"USER abcdefghij 0 * :Velmora Messenger 1.0 (Orvane)"_qs;
 }
 
 void TestCommands::lines()

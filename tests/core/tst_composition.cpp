@@ -12,7 +12,7 @@
 
 namespace {
 
-const QByteArray kUserLineTail = " local irc :Velmora Messenger 1.0 (Orvane)\r\n";
+const QByteArray kUserLineTail = " 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
 const QByteArray kSentinel = "PING :end-of-case\n";
 
 // Every line given to a view, with how much of the session's output was still unsent at that

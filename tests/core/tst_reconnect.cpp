@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kUserLineTail = " local irc :Velmora Messenger 1.0 (Orvane)\r\n";
+const QByteArray kUserLineTail = " 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
 const QByteArray kSignIn = ":srv 001 alice :Welcome\r\n"
                            ":srv 376 alice :End of MOTD\r\n"
                            ":NickServ!s@h NOTICE alice :please choose a different nick.\r\n";

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kUserLine = "USER 127.0.0.1 local irc :Velmora Messenger 1.0 (Orvane)\r\n";
+const QByteArray kUserLine = "USER alice 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
 const QByteArray kNickServAsks = ":NickServ!services@velmora.test NOTICE alice :This nickname is "
                                  "registered. Otherwise, please choose a different nick.\r\n";
 const QString kTimedOut =

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kUserLineTail = " local irc :Velmora Messenger 1.0 (Orvane)\r\n";
+const QByteArray kUserLineTail = " 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
 const QString kRefused = u" *** Secure connection refused: "_qs;
 const QString kTimedOut =
     u" *** The server did not complete the connection in time: attempt abandoned."_qs;
@@ -107,7 +107,7 @@ void TestTls::signsInOverTls()
              u"*** The connection is encrypted (TLS); the server's certificate is verified "
              u"first."_qs);
     QVERIFY(server.acceptClient());
-    QCOMPARE(server.receivedUntil(kUserLineTail), "NICK alice\nUSER 127.0.0.1" + kUserLineTail);
+    QCOMPARE(server.receivedUntil(kUserLineTail), "NICK alice\nUSER alice" + kUserLineTail);
     QVERIFY(m_session->isConnected());
     QVERIFY(m_session->isEncrypted());
     QCOMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QByteArray kUserLineTail = " local irc :Velmora Messenger 1.0 (Orvane)\r\n";
+const QByteArray kUserLineTail = " 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
 
 } // namespace
 
@@ -85,8 +85,8 @@ void TestWire::registration()
                           u"*** Sending login information... Please Wait"_qs}));
     QVERIFY(m_server->acceptClient());
     const QByteArray bytes = m_server->receivedUntil(kUserLineTail);
-    // NICK ends in LF alone, USER in CR LF; the user field is the local address.
-    QCOMPARE(bytes, "NICK alice\nUSER 127.0.0.1" + kUserLineTail);
+    // NICK ends in LF alone, USER in CR LF; the user field is made from the nick.
+    QCOMPARE(bytes, "NICK alice\nUSER alice" + kUserLineTail);
     QTRY_COMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);
 }
 

@@ -31,7 +31,7 @@ enum class Kind
     ChangePassword
 };
 
-inline const QByteArray kUserLineTail = " local irc :Velmora Messenger 1.0 (Orvane)\r\n";
+inline const QByteArray kUserLineTail = " 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
 
 template<typename T> T *named(QWidget *dialog, const QString &name)
 {

@@ -127,4 +127,21 @@ QString changeNick(const QString &nick)
     return irc::line(u"nick", {nick});
 }
 
+QString userName(const QString &nick)
+{
+    QString name;
+    for (const QChar c : nick) {
+        if (name.size() == MaxUserName)
+            break;
+        if (c.unicode() < 0x80 && c.isLetterOrNumber())
+            name += c;
+    }
+    return name.isEmpty() ? u"velmora"_qs : name;
+}
+
+QString user(const QString &nick, const QString &realName)
+{
+    return irc::lineWithTrailing(u"USER", {userName(nick), u"0", u"*"}, realName);
+}
+
 } // namespace commands

@@ -59,4 +59,12 @@ QString dropNick(const QString &nick);
 QString changePassword(const QString &password);
 QString changeNick(const QString &nick);
 
+// The registration's user name: the nick's ASCII letters and digits, at most MaxUserName of
+// them, or "velmora" when it has none. Servers refuse user names with dots or other signs in
+// them (ircd-hybrid and the ratbox family allow two dots at most), and cut long ones.
+inline constexpr qsizetype MaxUserName = 10;
+QString userName(const QString &nick);
+// "USER name 0 * :realName", the registration after NICK.
+QString user(const QString &nick, const QString &realName);
+
 } // namespace commands

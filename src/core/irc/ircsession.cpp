@@ -81,8 +81,7 @@ void IrcSession::registerUser()
     if (!m_variables.password().isEmpty())
         m_capNegotiation.start(m_variables.ownNick(), m_variables.password());
     sendOrDrop(irc::line(u"NICK", {m_variables.ownNick()}));
-    const QString user = irc::lineWithTrailing(
-        u"USER", {m_connection.localIdentifier(), u"local", u"irc"}, RealName);
+    const QString user = commands::user(m_variables.ownNick(), RealName);
     if (!user.isEmpty())
         m_connection.sendLine(user, ServerConnection::LineEnd::CrLf);
     m_connected = true;

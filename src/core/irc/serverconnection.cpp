@@ -2,7 +2,6 @@
 
 #include "text/lineends.h"
 
-#include <QHostInfo>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -133,17 +132,6 @@ void ServerConnection::queue(const QByteArray &bytes)
         return;
     }
     m_socket->write(bytes);
-}
-
-QString ServerConnection::localIdentifier() const
-{
-    bool isIpv4 = false;
-    const quint32 ipv4 = m_socket->localAddress().toIPv4Address(&isIpv4);
-    if (isIpv4)
-        return QHostAddress(ipv4).toString();
-    // An IPv6 address would begin with ":" or hold colons, which the user field cannot carry.
-    const QString host = QHostInfo::localHostName();
-    return host.isEmpty() ? QStringLiteral("localhost") : host;
 }
 
 void ServerConnection::readAvailable()

@@ -64,9 +64,6 @@ public:
     // sendQueueOverflowed() emitted.
     void sendLine(QStringView line, LineEnd end = LineEnd::Lf);
 
-    // How the local machine names itself on this connection, for the registration user field.
-    QString localIdentifier() const;
-
     // The socket of the connection opened last: the TLS one for a secure connection.
     QTcpSocket &socket() { return *m_socket; }
 
