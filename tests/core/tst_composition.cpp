@@ -62,7 +62,8 @@ void applyFormatting(RoomFormatting &formatting, const QString &colour, bool bol
 {
     formatting.setUnderline(underline);
     formatting.setBold(bold);
-    QVERIFY(formatting.setColourIndex(colour));
+    if (!colour.isEmpty()) // empty: the user never picked one
+        QVERIFY(formatting.setColourIndex(colour));
     QCOMPARE(formatting.bold(), bold);
     QCOMPARE(formatting.underline(), underline);
 }
@@ -93,6 +94,8 @@ private slots:
     void rainbowKeepsTheTextIntact_data();
     void rainbowKeepsTheTextIntact();
     void rainbowStartsAtARandomDigit();
+    void roomRefusingFormattingGetsPlainText_data();
+    void roomRefusingFormattingGetsPlainText();
 
 private:
     // What reached the server since the last call, up to a line sent after the operation.
@@ -182,25 +185,25 @@ void TestComposition::roomMessage_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("echo");
 
-    QTest::newRow("before any pick: colour 1") << "1" << false << false << "hello"
-                                               << "PRIVMSG #velmora :[C]1 hello"
-                                               << "[B][C]2 < alice > [B][C]1 hello";
+    QTest::newRow("before any pick: no colour sent") << "" << false << false << "hello"
+                                                     << "PRIVMSG #velmora :hello"
+                                                     << "[B][C]2 < alice > [B][C]1 hello";
     QTest::newRow("colour 12, bold then underline, leading digit")
         << "12" << true << true << "42 apples"
-        << "PRIVMSG #velmora :[C]12 [B][U]42 apples"
+        << "PRIVMSG #velmora :[C]12[B][U]42 apples"
         << "[B][C]2 < alice > [B][C]12 [B][U]42 apples";
     QTest::newRow("underline alone") << "3" << false << true << "hi"
-                                     << "PRIVMSG #velmora :[C]3 [U]hi"
+                                     << "PRIVMSG #velmora :[C]03[U]hi"
                                      << "[B][C]2 < alice > [B][C]3 [U]hi";
     QTest::newRow("blanks around are kept") << "1" << false << false << "  hi  "
-                                            << "PRIVMSG #velmora :[C]1   hi  "
+                                            << "PRIVMSG #velmora :[C]01  hi  "
                                             << "[B][C]2 < alice > [B][C]1   hi  ";
     QTest::newRow("robot command goes out plain, echo keeps styles")
         << "4" << true << false << "  !seen bob"
         << "PRIVMSG #velmora :  !seen bob"
         << "[B][C]2 < alice > [B][C]4 [B]  !seen bob";
     QTest::newRow("! later in the text is ordinary") << "1" << false << false << "hi !seen"
-                                                     << "PRIVMSG #velmora :[C]1 hi !seen"
+                                                     << "PRIVMSG #velmora :[C]01hi !seen"
                                                      << "[B][C]2 < alice > [B][C]1 hi !seen";
     QTest::newRow("spaces only: nothing") << "1" << false << false << "   "
                                           << ""
@@ -210,14 +213,14 @@ void TestComposition::roomMessage_data()
                                     << "";
     QTest::newRow("each line a message of its own, never a command")
         << "1" << false << false << "hello\r\nQUIT :bye"
-        << "PRIVMSG #velmora :[C]1 hello\nPRIVMSG #velmora :[C]1 QUIT :bye"
+        << "PRIVMSG #velmora :[C]01hello\nPRIVMSG #velmora :[C]01QUIT :bye"
         << "[B][C]2 < alice > [B][C]1 hello\n[B][C]2 < alice > [B][C]1 QUIT :bye";
     QTest::newRow("blank lines left out") << "1" << false << false << "  \nhello\r\r\n \n"
-                                          << "PRIVMSG #velmora :[C]1 hello"
+                                          << "PRIVMSG #velmora :[C]01hello"
                                           << "[B][C]2 < alice > [B][C]1 hello";
     QTest::newRow("robot command among lines")
         << "4" << false << false << u"hi\n !seen bob\rbye\0hidden"_qs
-        << "PRIVMSG #velmora :[C]4 hi\nPRIVMSG #velmora : !seen bob\nPRIVMSG #velmora :[C]4 bye"
+        << "PRIVMSG #velmora :[C]04hi\nPRIVMSG #velmora : !seen bob\nPRIVMSG #velmora :[C]04bye"
         << "[B][C]2 < alice > [B][C]4 hi\n[B][C]2 < alice > [B][C]4  !seen bob\n"
            "[B][C]2 < alice > [B][C]4 bye";
     QTest::newRow("blank lines only: nothing") << "1" << false << false << " \r\n  \n"
@@ -358,14 +361,14 @@ void TestComposition::privateMessage_data()
     QTest::addColumn<QString>("echo");
 
     QTest::newRow("colour 4, no styles") << "4" << false << false << "text"
-                                         << "PRIVMSG bob :[C]4 text"
+                                         << "PRIVMSG bob :[C]04text"
                                          << "[B][C]2 < alice >[B][C]4 text";
     QTest::newRow("! is not special") << "1" << false << false << "!help"
-                                      << "PRIVMSG bob :[C]1 !help"
+                                      << "PRIVMSG bob :[C]01!help"
                                       << "[B][C]2 < alice >[B][C]1 !help";
     QTest::newRow("sent bold first, echoed underline first")
         << "12" << true << true << "7 up"
-        << "PRIVMSG bob :[C]12 [B][U]7 up"
+        << "PRIVMSG bob :[C]12[B][U]7 up"
         << "[B][C]2 < alice >[B][C]12 [U][B]7 up";
     QTest::newRow("spaces only: nothing") << "4" << true << false << "  "
                                           << ""
@@ -374,7 +377,7 @@ void TestComposition::privateMessage_data()
                              << "PRIVMSG bob :[U][C]07a[C]101"
                              << "[B][C]2 < alice > [B][U][C]07a[C]101";
     QTest::newRow("one message per line") << "4" << false << false << "one\r\n\r\n  two"
-                                          << "PRIVMSG bob :[C]4 one\nPRIVMSG bob :[C]4   two"
+                                          << "PRIVMSG bob :[C]04one\nPRIVMSG bob :[C]04  two"
                                           << "[B][C]2 < alice >[B][C]4 one\n"
                                              "[B][C]2 < alice >[B][C]4   two";
 }
@@ -472,6 +475,47 @@ void TestComposition::rainbowStartsAtARandomDigit()
     QVERIFY2(possible.contains(firstColours),
              qPrintable(QStringList(firstColours.values()).join(u' ')));
     QVERIFY(firstColours.size() > 3);
+}
+
+void TestComposition::roomRefusingFormattingGetsPlainText_data()
+{
+    QTest::addColumn<QByteArray>("told"); // what the server said before the user talks
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("mode +c from the modes reply")
+        << QByteArray(":srv 324 alice #velmora +nct\r\n") << true;
+    QTest::newRow("mode +c set later") << QByteArray(":op!o@h MODE #velmora +c\r\n") << true;
+    QTest::newRow("mode +c set, then unset")
+        << QByteArray(":op!o@h MODE #velmora +c\r\n:op!o@h MODE #velmora -c\r\n") << false;
+    QTest::newRow("a refusal naming colours")
+        << QByteArray(":srv 404 alice #velmora :Can't send colours to channel (+c is set)\r\n")
+        << true;
+    QTest::newRow("a refusal naming control codes")
+        << QByteArray(":srv 404 alice #velmora :Cannot send to channel (Control codes are not "
+                      "permitted)\r\n")
+        << true;
+    QTest::newRow("another refusal")
+        << QByteArray(":srv 404 alice #velmora :You are banned\r\n") << false;
+    QTest::newRow("+c on another room") << QByteArray(":op!o@h MODE #other +c\r\n") << false;
+}
+
+void TestComposition::roomRefusingFormattingGetsPlainText()
+{
+    QFETCH(QByteArray, told);
+    QFETCH(bool, plain);
+    m_server->exchange(told);
+    applyFormatting(m_formatting, u"4"_qs, true, false);
+
+    QVERIFY(m_composer->sendRoomMessage(u"hello"_qs));
+    QVERIFY(m_composer->sendAct(u"waves"_qs));
+    QCOMPARE(sentSinceLastCheck(),
+             plain ? QByteArray("PRIVMSG #velmora :hello\nPRIVMSG #velmora :\x01"
+                                "ACTION waves\x01\n")
+                   : QByteArray("PRIVMSG #velmora :\x03"
+                                "04\x02hello\nPRIVMSG #velmora :\x01"
+                                "ACTION waves\x01\n"));
+    // The user's own view still shows the chosen styles.
+    QVERIFY(m_roomLog->lines.join(u'|').contains(u"\x03"
+                                                 "4 \x02hello"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestComposition)

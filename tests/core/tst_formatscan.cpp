@@ -52,6 +52,8 @@ private slots:
     void colourSpecShapes_data();
     void colourSpecShapes();
     void palette();
+    void withoutCodes_data();
+    void withoutCodes();
     void appendFormattedBounds();
     void appendFormattedLogsAndSizes();
 };
@@ -279,6 +281,46 @@ void TestFormatScan::appendFormattedLogsAndSizes()
     QCOMPARE(runs[0].colour, paletteColour(6));
     QCOMPARE(runs[0].styles, quint8(ChatBuffer::Bold));
     QCOMPARE(runs[1].styles, quint8(0));
+}
+
+void TestFormatScan::withoutCodes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("styles") << u"\x02"
+                               "bold\x1f"
+                               "u\x16r\x1di\x1es\x11m\x0f"
+                               "end"_qs
+                            << u"boldurismend"_qs;
+    QTest::newRow("colour with two digits") << u"\x03"
+                                               "0442"_qs
+                                            << u"42"_qs;
+    QTest::newRow("colour with a background") << u"\x03"
+                                                 "4,12text"_qs
+                                              << u"text"_qs;
+    QTest::newRow("a third digit is text") << u"\x03"
+                                              "123"_qs
+                                           << u"3"_qs;
+    QTest::newRow("bare colour code") << u"a\x03"
+                                         "b"_qs
+                                      << u"ab"_qs;
+    QTest::newRow("colour number at the end") << u"hi\x03"
+                                                 "4"_qs
+                                              << u"hi"_qs;
+    QTest::newRow("hex colour") << u"\x04"
+                                   "ff0000,00ff00x"_qs
+                                << u"x"_qs;
+    QTest::newRow("CTCP stays") << u"\x01"
+                                   "ACTION \x02waves\x01"_qs
+                                << u"\x01"
+                                   "ACTION waves\x01"_qs;
+    QTest::newRow("plain text") << u"no codes, 1,2"_qs << u"no codes, 1,2"_qs;
+}
+
+void TestFormatScan::withoutCodes()
+{
+    QFETCH(QString, text);
+    QTEST(withoutFormatCodes(text), "plain");
 }
 
 QTEST_GUILESS_MAIN(TestFormatScan)

@@ -161,14 +161,14 @@ void TestInterpreter::branches_data()
                          ":srv 353 alice = #velmora :~owner &admin @op %half +voice plain\r\n"
                          ":srv 366 alice #velmora :End of /NAMES list.\r\n")
                   << nothing << none << none
-                  << QStringList{"~owner", "&admin", "@op", "+voice", "half", "plain"};
+                  << QStringList{"~owner", "&admin", "@op", "%half", "+voice", "plain"};
     // The user's own entry in a names reply carries the rank a room's creator gets silently.
     *row("names: own operator rank")
         << "" << none << QByteArray(":srv 353 alice = #velmora :bob @Alice\r\n") << nothing << none
         << QStringList{"moderator 1"} << QStringList{"@Alice", "bob"};
     *row("names: own half-operator rank")
         << "" << none << QByteArray(":srv 353 alice = #velmora :%alice\r\n") << nothing << none
-        << QStringList{"moderator 1"} << QStringList{"alice"};
+        << QStringList{"moderator 1"} << QStringList{"%alice"};
     *row("names: own owner rank") << "" << none
                                   << QByteArray(":srv 353 alice = #velmora :~alice\r\n") << nothing
                                   << none << QStringList{"moderator 1"} << QStringList{"~alice"};
@@ -254,7 +254,7 @@ void TestInterpreter::branches_data()
     mode("-o on operator", {"@ann"}, "-o ann", none, {"ann"});
     mode("-o on me", {"@alice"}, "-o alice", {"moderator 0"}, {"alice"});
     mode("-v", {"+ann"}, "-v ann", none, {"ann"});
-    mode("+h on me", {"alice"}, "+h alice", {"moderator 1"}, {"alice"});
+    mode("+h on me", {"alice"}, "+h alice", {"moderator 1"}, {"%alice"});
     mode("-h on me", {"alice"}, "-h alice", {"moderator 0"}, {"alice"});
     mode("+a on voiced", {"+ann"}, "+a ann", none, {"&ann"});
     mode("+a on plain", {"ann"}, "+a ann", none, {"&ann"});
@@ -265,9 +265,39 @@ void TestInterpreter::branches_data()
     mode("-q", {"~ann"}, "-q ann", none, {"ann"});
     mode("-a", {"&ann"}, "-a ann", none, {"ann"});
     mode("+oa on plain", {"ann"}, "+oa ann ann", none, {"&ann"});
-    mode("+oa on operator", {"@ann"}, "+oa ann ann", none, {"@ann"});
+    mode("+oa on operator", {"@ann"}, "+oa ann ann", none, {"&ann"});
     mode("+qo on plain", {"ann"}, "+qo ann ann", none, {"~ann"});
-    mode("+oo changes nothing", {"ann", "bob"}, "+oo ann bob", none, {"ann", "bob"});
+    // One line, several members: each mode takes the next argument.
+    mode("+oo", {"ann", "bob"}, "+oo ann bob", none, {"@ann", "@bob"});
+    mode("+ov", {"carol", "dave"}, "+ov carol dave", none, {"@carol", "+dave"});
+    mode("a list mode takes its argument", {"ann", "bob"}, "+bo *!*@h bob", none, {"@bob", "ann"});
+    // Every rank is kept: losing the highest shows the next.
+    mode("+v, +o, -o keeps the voice", {"ann"}, "+vo-o ann ann ann", none, {"+ann"});
+    mode("-o of an operator also voiced", {"ann"}, "+ov-o ann ann ann", none, {"+ann"});
+    *row("another room's modes change nothing here")
+        << "" << QStringList{"ann"} << QByteArray(":op!o@h MODE #other +o ann\r\n") << nothing
+        << QStringList{"[C]3[B]* op[B] sets mode: +o ann"} << none << QStringList{"ann"};
+    *row("names with every rank a member holds")
+        << "" << none
+        << QByteArray(":srv 353 alice = #velmora :@+ann +bob\r\n"
+                      ":op!o@h MODE #velmora -o ann\r\n")
+        << nothing << QStringList{"[C]3[B]* op[B] sets mode: -o ann"} << none
+        << QStringList{"+ann", "+bob"};
+    *row("names for another room")
+        << "" << QStringList{"ann"} << QByteArray(":srv 353 alice = #other :@bob carl\r\n")
+        << nothing << none << none << QStringList{"ann"};
+    *row("names again: nobody twice") << "" << none
+                                      << QByteArray(":srv 353 alice = #velmora :@ann bob\r\n"
+                                                    ":srv 353 alice = #velmora :@ann +bob\r\n")
+                                      << nothing << none << none << QStringList{"@ann", "+bob"};
+    *row("ranks the server names") << "" << none
+                                   << QByteArray(":srv 005 alice PREFIX=(Yov)!@+ :are supported\r\n"
+                                                 ":srv 353 alice = #velmora :!ann bob\r\n"
+                                                 ":op!o@h MODE #velmora +Y-Y bob ann\r\n")
+                                   << nothing
+                                   << QStringList{"[C]10 PREFIX=(Yov)!@+ are supported",
+                                                  "[C]3[B]* op[B] sets mode: +Y-Y bob ann"}
+                                   << none << QStringList{"!bob", "ann"};
     mode("ban changes nothing", {"ann"}, "+b *!*@h", none, {"ann"});
     mode("no argument", {"ann"}, "+o", none, {"ann"});
     mode("empty argument", {"ann"}, "+o ", none, {"ann"});
@@ -433,14 +463,21 @@ void TestInterpreter::namesBurstMatchesEntryByEntryInsertion()
     // Names merged as a batch give the same list as adding them one by one, also when other
     // lines read and change the list in between.
     QStringList nicks;
+    QSet<QString> taken;
     QRandomGenerator random(7);
-    // Long shared beginnings, short nicks and case differences all meet in one burst.
-    for (int i = 0; i < 3000; ++i)
-        nicks << QStringLiteral("%1%2%3ick%4")
-                     .arg(QStringList{"", "@", "+", "~", "&"}[random.bounded(5)])
-                     .arg(random.bounded(2) ? u'N' : u'n')
-                     .arg(QChar(u'a' + random.bounded(26)))
-                     .arg(random.bounded(2) ? QString() : QString::number(random.bounded(50000)));
+    // Long shared beginnings, short nicks and case differences all meet in one burst; a server
+    // names each member once.
+    while (nicks.size() < 3000) {
+        const QString nick =
+            QStringLiteral("%1%2ick%3")
+                .arg(random.bounded(2) ? u'N' : u'n')
+                .arg(QChar(u'a' + random.bounded(26)))
+                .arg(random.bounded(2) ? QString() : QString::number(random.bounded(50000)));
+        if (!taken.contains(nick.toLower())) {
+            taken.insert(nick.toLower());
+            nicks << QStringList{"", "@", "+", "~", "&"}[random.bounded(5)] + nick;
+        }
+    }
     QByteArray lines;
     MemberList oneByOne;
     for (qsizetype at = 0; at < nicks.size(); at += 30) {

@@ -19,7 +19,7 @@ QString described(const ServerFacts &facts)
         .join(u" | ");
 }
 
-const QString kDefaults = u"(qaohv)~&@%+ | ,,, | #& | rfc1459 | 0 | "_qs;
+const QString kDefaults = u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | rfc1459 | 0 | "_qs;
 } // namespace
 
 class TestServerFacts : public QObject
@@ -45,23 +45,23 @@ void TestServerFacts::support_data()
                "NETWORK=Velmora")}
         << u"(ov)@+ | beI,k,l,imnpst | # | ascii | 30 | Velmora"_qs;
     QTest::newRow("strict-rfc1459") << QStringList{line("CASEMAPPING=strict-rfc1459")}
-                                    << u"(qaohv)~&@%+ | ,,, | #& | strict-rfc1459 | 0 | "_qs;
+                                    << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | strict-rfc1459 | 0 | "_qs;
     QTest::newRow("over several lines")
         << QStringList{line("CASEMAPPING=ascii NETWORK=One"), line("NICKLEN=16 NETWORK=Two")}
-        << u"(qaohv)~&@%+ | ,,, | #& | ascii | 16 | Two"_qs;
+        << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | ascii | 16 | Two"_qs;
     QTest::newRow("-KEY brings the default back")
         << QStringList{line("PREFIX=(ov)@+ CASEMAPPING=ascii NETWORK=X CHANTYPES=#"),
                        line("-PREFIX -CASEMAPPING -NETWORK -CHANTYPES")}
         << kDefaults;
     QTest::newRow("key without value")
         << QStringList{line("PREFIX CHANTYPES NETWORK=X"), line("NETWORK")}
-        << u"() | ,,, |  | rfc1459 | 0 | "_qs;
+        << u"() | beI,k,l,imnpst |  | rfc1459 | 0 | "_qs;
     QTest::newRow("escaped value")
         << QStringList{line(uR"(NETWORK=Velmora\x20Net\x3Dx\xZZ)"_qs)}
-        << uR"((qaohv)~&@%+ | ,,, | #& | rfc1459 | 0 | Velmora Net=x\xZZ)"_qs;
+        << uR"((qaohv)~&@%+ | beI,k,l,imnpst | #& | rfc1459 | 0 | Velmora Net=x\xZZ)"_qs;
     QTest::newRow("without a trailing text")
         << QStringList{u":srv 005 alice NETWORK=X NICKLEN=9"_qs}
-        << u"(qaohv)~&@%+ | ,,, | #& | rfc1459 | 9 | X"_qs;
+        << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | rfc1459 | 9 | X"_qs;
     QTest::newRow("the nick is no token") << QStringList{u":srv 005 NETWORK=X :hi"_qs} << kDefaults;
     QTest::newRow("more kinds of room modes than four")
         << QStringList{line("CHANMODES=b,k,l,n,XYZ")}
@@ -75,11 +75,11 @@ void TestServerFacts::support_data()
         << QStringList{line("PREFIX=(abcdefghijklmnopq)" + QString(17, u'!'))} << kDefaults;
     QTest::newRow("as many ranks as allowed")
         << QStringList{line("PREFIX=(abcdefghijklmnop)" + QString(16, u'!'))}
-        << u"(abcdefghijklmnop)!!!!!!!!!!!!!!!! | ,,, | #& | rfc1459 | 0 | "_qs;
+        << u"(abcdefghijklmnop)!!!!!!!!!!!!!!!! | beI,k,l,imnpst | #& | rfc1459 | 0 | "_qs;
     const QString longest(ServerFacts::MaxValueLength, u'n');
     QTest::newRow("values up to the bound")
         << QStringList{line(u"NETWORK="_qs + longest)}
-        << u"(qaohv)~&@%+ | ,,, | #& | rfc1459 | 0 | "_qs + longest;
+        << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | rfc1459 | 0 | "_qs + longest;
     QTest::newRow("over-long values are not kept")
         << QStringList{line(u"NETWORK="_qs + longest + u"n CHANTYPES="_qs + QString(100000, u'#'))}
         << kDefaults;

@@ -95,8 +95,7 @@ void TestEndToEndLogin::signInJoinAndTalk()
     QTest::keyClick(input, Qt::Key_Return);
     QString received;
     QVERIFY(host.waitForLine(QRegularExpression("^:lena!\\S+ PRIVMSG #velmora :"), &received));
-    QCOMPARE(received.section(u' ', 1), u"PRIVMSG #velmora :\x03"
-                                        "1 hello there"_qs);
+    QCOMPARE(received.section(u' ', 1), u"PRIVMSG #velmora :hello there"_qs);
     QVERIFY(input->text().isEmpty());
 
     // The login was stored: the counter, and no password.

@@ -281,7 +281,7 @@ void TestChannelWindow::talkingInTheRoom()
     QTest::keyClicks(dataout, QStringLiteral("2 apples"));
     QTest::keyClick(dataout, Qt::Key_Return);
     QCOMPARE(m_server->receivedUntil("\n"), QByteArray("PRIVMSG #velmora :\x03"
-                                                       "12 \x02\x1f"
+                                                       "12\x02\x1f"
                                                        "2 apples\n"));
     QCOMPARE(dataout->text(), QString());
     const ChatBuffer &room = *m_window->roomView()->buffer();
@@ -328,9 +328,7 @@ void TestChannelWindow::pastedLines()
     QStringList echoes;
     for (int i = 1; i <= lines; ++i) {
         pasted << QStringLiteral("line %1").arg(i) << QString(i == 1 ? 2 : 0, u' ');
-        wire += "PRIVMSG #velmora :\x03"
-                "1 line " +
-                QByteArray::number(i) + "\n";
+        wire += "PRIVMSG #velmora :line " + QByteArray::number(i) + "\n";
         echoes << QStringLiteral(" < alice >  line %1").arg(i);
     }
     QGuiApplication::clipboard()->setText(pasted.join(u"\r\n"_qs));

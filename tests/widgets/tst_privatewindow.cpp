@@ -170,15 +170,15 @@ void TestPrivateWindow::sendsInRoomFormatting_data()
     // Unlike the room, a leading "!" is just text here.
     QTest::newRow("bang, Enter") << "1" << false << false << true << "!help"
                                  << QByteArray("PRIVMSG bob :\x03"
-                                               "1 !help\n")
+                                               "01!help\n")
                                  << "[B][C]2 < alice >[B][C]1 !help";
     QTest::newRow("red, Send") << "4" << false << false << false << "text"
                                << QByteArray("PRIVMSG bob :\x03"
-                                             "4 text\n")
+                                             "04text\n")
                                << "[B][C]2 < alice >[B][C]4 text";
     QTest::newRow("styles, Enter") << "12" << true << true << true << "  hey  "
                                    << QByteArray("PRIVMSG bob :\x03"
-                                                 "12 \x02\x1f  hey  \n")
+                                                 "12\x02\x1f  hey  \n")
                                    << "[B][C]2 < alice >[B][C]12 [U][B]  hey  ";
 }
 
@@ -227,9 +227,8 @@ void TestPrivateWindow::pastedLinesEachGoOut()
     const qsizetype shown = m_log.lines.size();
     box->setText(u"first\n\n  \r\nsecond"_qs);
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(m_server->receivedSettled(), QByteArray("PRIVMSG bob :\x03"
-                                                     "1 first\nPRIVMSG bob :\x03"
-                                                     "1 second\n"));
+    // No colour picked: none is sent, and readers see their own default colour.
+    QCOMPARE(m_server->receivedSettled(), QByteArray("PRIVMSG bob :first\nPRIVMSG bob :second\n"));
     QCOMPARE(m_log.lines.mid(shown), codes(QStringList{"[B][C]2 < alice >[B][C]1 first",
                                                        "[B][C]2 < alice >[B][C]1 second"}));
     QVERIFY(box->text().isEmpty());
@@ -538,8 +537,7 @@ void TestPrivateWindow::windowFollowsThePartnersNewNick()
     QCOMPARE(view.lineText(2), u"*** bob is now known as bob_away"_qs);
     child<QLineEdit>("txtprvtosnd")->setText(u"see you"_qs);
     QTest::mouseClick(child<QPushButton>("cmdclose"), Qt::LeftButton);
-    QCOMPARE(m_server->receivedSettled(), QByteArray("PRIVMSG bob_away :\x03"
-                                                     "1 see you\n"));
+    QCOMPARE(m_server->receivedSettled(), QByteArray("PRIVMSG bob_away :see you\n"));
 
     // Someone now writing as bob gets a window of their own.
     QCOMPARE(m_server->exchange(":bob!z@elsewhere PRIVMSG alice :hello?\r\n"), QByteArray());

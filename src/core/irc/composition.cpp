@@ -18,7 +18,8 @@ namespace {
 
 const QString kAction = ctcp + u"ACTION"_qs;
 
-// The chosen colour; the blank keeps a leading digit of the text out of the colour number.
+// The chosen colour as the user's own view shows it; the blank keeps a leading digit of the
+// text out of the colour number.
 QString colourPrefix(const RoomFormatting &formatting)
 {
     return FormatCode::Colour + formatting.colourIndex() + u' ';
@@ -72,10 +73,10 @@ Composition composeRoomMessage(QStringView input, const RoomFormatting &formatti
     if (formatting.isRainbow()) {
         out = rainbowMessage(text, session.room(), formatting, session.ownNick(), rainbowStart);
     } else {
-        const QString styled =
-            colourPrefix(formatting) + formatting.boldPrefix() + formatting.underlinePrefix();
-        out.echo = ownName(session.ownNick()) + u" > "_qs + bold + styled + text;
-        out.line = privmsg(session.room(), styled + text);
+        const QString styles = formatting.boldPrefix() + formatting.underlinePrefix();
+        out.echo = ownName(session.ownNick()) + u" > "_qs + bold + colourPrefix(formatting) +
+                   styles + text;
+        out.line = privmsg(session.room(), formatting.sentColourPrefix() + styles + text);
     }
     // Commands for the room's robots go out plain; the echo still shows the user's styles.
     if (trimmed.startsWith(u'!'))
@@ -129,7 +130,7 @@ Composition composePrivateMessage(QStringView input, const QString &partner,
     // The private echo has always put underline before bold; both orders render the same.
     return {ownName(ownNick) + u" >"_qs + bold + colourPrefix(formatting) +
                 formatting.underlinePrefix() + formatting.boldPrefix() + text,
-            privmsg(partner, colourPrefix(formatting) + formatting.boldPrefix() +
+            privmsg(partner, formatting.sentColourPrefix() + formatting.boldPrefix() +
                                  formatting.underlinePrefix() + text),
             {}};
 }

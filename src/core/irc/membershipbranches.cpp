@@ -4,6 +4,7 @@
 
 #include "branchcontext.h"
 #include "commands.h"
+#include "modechanges.h"
 #include "session/ranksigns.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
@@ -15,47 +16,54 @@ using namespace ircstyle;
 using displaysafety::isolated;
 using displaysafety::shownNick;
 
-namespace {
-
-// Removal looks for a member as plain, "@", "+", "&", "~"; a nick change as plain, "@", "+",
-// "~", "&". The empty prefix comes first: a ':' stands for it.
-constexpr QStringView kRemovalPrefixes = u":@+&~";
-constexpr QStringView kNickChangePrefixes = u":@+~&";
-
-QString prefixed(QChar prefix, const QString &nick)
-{
-    return prefix == u':' ? nick : prefix + nick;
-}
-
-} // namespace
-
-void MembershipBranches::removeFirstOf(const QString &nick, QStringView prefixes)
+int MembershipBranches::rowOf(const QString &nick) const
 {
     if (nick.isEmpty())
-        return; // a line without a nick names nobody
-    for (QChar prefix : prefixes) {
-        if (m_context.room().members().remove(prefixed(prefix, nick)))
-            return;
+        return -1;
+    MemberList &members = m_context.room().members();
+    for (const QChar sign : m_context.serverFacts().rankSigns()) {
+        if (const int row = members.findExact(sign + nick); row >= 0)
+            return row;
     }
+    return members.findExact(nick);
 }
 
-bool MembershipBranches::replace(const QString &from, const QString &to)
+void MembershipBranches::knowRanksOf(const QString &nick)
+{
+    MemberRanks &ranks = m_context.room().ranks();
+    if (ranks.contains(nick))
+        return;
+    const int row = rowOf(nick);
+    if (row < 0)
+        return;
+    const QString entry = m_context.room().members().at(row);
+    const QString &order = m_context.serverFacts().rankSigns();
+    ranks.set(nick, order.contains(entry.front()) ? entry.left(1) : QString(), order);
+}
+
+void MembershipBranches::relist(const QString &listedAs, const QString &nick)
 {
     MemberList &members = m_context.room().members();
-    const int row = members.findExact(from);
-    if (row < 0)
-        return false;
-    members.removeAt(row);
-    members.add(to);
-    return true;
+    if (const int row = rowOf(listedAs); row >= 0)
+        members.removeAt(row);
+    members.add(m_context.room().ranks().entryOf(nick));
+}
+
+void MembershipBranches::dropMember(const QString &nick)
+{
+    if (const int row = rowOf(nick); row >= 0)
+        m_context.room().members().removeAt(row);
+    m_context.room().ranks().forget(nick);
 }
 
 void MembershipBranches::join(const IrcMessage &line)
 {
     SessionVariables &vars = m_context.variables();
     if (!m_context.isMe(line.nick())) {
-        if (!line.nick().isEmpty())
-            m_context.room().members().add(line.nick());
+        if (!line.nick().isEmpty()) {
+            m_context.room().ranks().set(line.nick(), {}, {});
+            relist(line.nick(), line.nick());
+        }
         appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** "_qs +
                                                        shownNick(line.nick()) + bold +
                                                        u" has joined "_qs + bold + vars.room());
@@ -80,7 +88,7 @@ void MembershipBranches::part(const IrcMessage &line)
     appendFormatted(m_context.room().buffer(),
                     colour(2) + bold + u"*** "_qs + shownNick(line.nick()) + bold +
                         u" has part "_qs + bold + m_context.variables().room() + bold);
-    removeFirstOf(line.nick(), kRemovalPrefixes);
+    dropMember(line.nick());
     m_context.updateUserCount();
 }
 
@@ -103,7 +111,7 @@ void MembershipBranches::quit(const IrcMessage &line)
                                               room);
         m_context.presenter().flashConversationWindow(slot);
     }
-    removeFirstOf(line.nick(), kRemovalPrefixes);
+    dropMember(line.nick());
     m_context.updateUserCount();
 }
 
@@ -124,9 +132,11 @@ void MembershipBranches::nick(const IrcMessage &line)
                                                        u" are now known as "_qs + bold +
                                                        shownNick(newNick));
     }
-    for (QChar prefix : kNickChangePrefixes) {
-        if (replace(prefixed(prefix, line.nick()), prefixed(prefix, newNick)))
-            break;
+    MemberRanks &ranks = m_context.room().ranks();
+    knowRanksOf(line.nick());
+    if (ranks.contains(line.nick())) {
+        ranks.rename(line.nick(), newNick);
+        relist(line.nick(), newNick);
     }
 }
 
@@ -166,7 +176,7 @@ void MembershipBranches::kick(const IrcMessage &line)
                             u" was kicked by "_qs + bold + shownNick(line.nick()) + bold +
                             u"  [ "_qs + paddedColour(4) + isolated(reason) + bold + colour(4) +
                             bold + u" ] "_qs);
-        removeFirstOf(trimmedBlanks(victim), kRemovalPrefixes);
+        dropMember(trimmedBlanks(victim));
         m_context.updateUserCount();
         return;
     }
@@ -183,29 +193,51 @@ void MembershipBranches::kick(const IrcMessage &line)
 
 void MembershipBranches::names(const IrcMessage &line)
 {
-    const QString names = line.joinedFrom(3);
+    // A reply for another room changes nothing here.
+    if (m_context.rooms().find(line.param(2)) != &m_context.room())
+        return;
+    const QString &order = m_context.serverFacts().rankSigns();
+    MemberRanks &ranks = m_context.room().ranks();
     QStringList added;
-    for (QStringView piece : QStringTokenizer(names, u' ')) {
-        showOwnRank(piece);
-        // Half-operators are listed plain; blank pieces are no one.
-        if (piece.startsWith(u'%'))
-            piece = piece.mid(1);
-        if (!piece.isEmpty())
-            added << piece.toString();
+    for (const QStringView piece : QStringTokenizer(line.param(3), u' ')) {
+        // Every sign the member holds leads, highest first (one only without multi-prefix).
+        qsizetype signCount = 0;
+        while (signCount < piece.size() && order.contains(piece[signCount]))
+            ++signCount;
+        const QString nick = piece.mid(signCount).toString();
+        if (nick.isEmpty())
+            continue; // blank pieces and bare signs are no one
+        const QStringView signs = piece.left(signCount);
+        knowRanksOf(nick);
+        if (ranks.contains(nick)) {
+            // Listed already (a repeated reply): only a changed rank changes the entry.
+            const QString before = ranks.entryOf(nick);
+            ranks.set(nick, signs, order);
+            if (ranks.entryOf(nick) != before)
+                relist(before, nick);
+        } else {
+            ranks.set(nick, signs, order);
+            added << ranks.entryOf(nick);
+        }
+        if (m_context.isMe(nick))
+            showOwnRank();
     }
     m_context.room().members().addNames(added);
     m_context.updateUserCount();
 }
 
 // A room's creator gets its operator rank in the names reply alone, with no MODE line; so the
-// user's own entry there also shows or hides the moderator menu.
-void MembershipBranches::showOwnRank(QStringView entry)
+// user's own ranks there also show or hide the moderator menu. Any rank above voice moderates.
+void MembershipBranches::showOwnRank()
 {
-    const QStringView nick = ranksigns::withoutSign(entry);
-    if (nick.isEmpty() || !m_context.isMe(nick))
-        return;
-    const bool ranked = nick.size() < entry.size();
-    m_context.setUserModerates(ranked && ranksigns::Moderator.contains(entry.front()));
+    const ServerFacts &facts = m_context.serverFacts();
+    const QString signs = m_context.room().ranks().signsOf(m_context.variables().ownNick());
+    bool moderates = false;
+    for (const QChar sign : signs) {
+        const qsizetype rank = facts.rankSigns().indexOf(sign);
+        moderates = moderates || (rank >= 0 && facts.rankModes().at(rank) != u'v');
+    }
+    m_context.setUserModerates(moderates);
 }
 
 void MembershipBranches::mode(const IrcMessage &line)
@@ -214,72 +246,33 @@ void MembershipBranches::mode(const IrcMessage &line)
     const QString modes = line.joinedFrom(1);
     appendFormatted(m_context.room().buffer(), colour(3) + bold + u"* "_qs + shownNick(setter) +
                                                    bold + u" sets mode: "_qs + isolated(modes));
-    // The first argument is expected at the fourth character: after "+o " or "+oa".
-    const QString target = trimmedBlanks(QStringView(modes).mid(3)).section(u' ', 0, 0);
-    const int countBefore = m_context.room().members().count();
-    applyMode(modes, target, m_context.isMe(target));
-    // A rank given to someone missing from the list adds an entry.
-    if (m_context.room().members().count() != countBefore)
-        m_context.updateUserCount();
-}
-
-void MembershipBranches::applyMode(const QString &modes, const QString &target, bool me)
-{
-    MemberList &members = m_context.room().members();
-    const QStringView m2 = QStringView(modes).left(2);
-    const QStringView m3 = QStringView(modes).left(3);
-    auto moderator = [&](bool visible) {
-        if (me)
-            m_context.setUserModerates(visible);
-    };
-    if (target.isEmpty())
-        return; // no member named: the menu and the list stay as they are
-    auto found = [&](const QString &entry) { return members.findExact(entry) >= 0; };
-    auto removeEach = [&](QStringView prefixes) {
-        for (QChar prefix : prefixes)
-            members.remove(prefix + target);
-    };
-
-    if (m2 == u"-o") {
-        moderator(false);
-        replace(u'@' + target, target);
-    } else if (m2 == u"-v") {
-        replace(u'+' + target, target);
-    } else if (m3 == u"+o ") {
-        moderator(true);
-        if (!replace(target, u'@' + target) && !found(u'~' + target) && !found(u'&' + target)) {
-            removeEach(u"+@");
-            members.add(u'@' + target);
+    // Only the current room's modes change what is shown; a user mode names no room.
+    if (m_context.rooms().find(line.param(0)) != &m_context.room())
+        return;
+    const QString &order = m_context.serverFacts().rankSigns();
+    Room &room = m_context.room();
+    const int countBefore = room.members().count();
+    for (const ModeChange &change : modeChanges(line, m_context.serverFacts())) {
+        if (!change.isRank) {
+            if (change.argument.isEmpty())
+                room.setModeFlag(change.mode, change.set);
+            continue;
         }
-    } else if (m3 == u"+h ") {
-        moderator(true);
-    } else if (m3 == u"-h ") {
-        moderator(false);
-    } else if (m3 == u"+a ") {
-        moderator(true);
-        if (!replace(target, u'&' + target) && !found(u'~' + target)) {
-            removeEach(u"+@&");
-            members.add(u'&' + target);
-        }
-    } else if (m2 == u"+v") {
-        replace(target, u'+' + target);
-    } else if (m3 == u"+q ") {
-        moderator(true);
-        if (!replace(target, u'~' + target)) {
-            removeEach(u"+@&~");
-            members.add(u'~' + target);
-        }
-    } else if (m2 == u"-q") {
-        moderator(false);
-        replace(u'~' + target, target);
-    } else if (m2 == u"-a") {
-        moderator(false);
-        replace(u'&' + target, target);
-    } else if (m3 == u"+oa" || m3 == u"+ao") {
-        moderator(true);
-        replace(target, u'&' + target);
-    } else if (m3 == u"+oq" || m3 == u"+qo") {
-        moderator(true);
-        replace(target, u'~' + target);
+        const QChar sign = order.at(m_context.serverFacts().rankModes().indexOf(change.mode));
+        const QString &nick = change.argument;
+        knowRanksOf(nick);
+        const QString before = room.ranks().entryOf(nick);
+        if (change.set)
+            room.ranks().add(nick, sign, order);
+        else if (room.ranks().contains(nick))
+            room.ranks().remove(nick, sign);
+        else
+            continue; // a stranger losing a rank stays a stranger
+        relist(before, nick);
+        if (m_context.isMe(nick))
+            showOwnRank();
     }
+    // A rank given to someone missing from the list adds an entry.
+    if (room.members().count() != countBefore)
+        m_context.updateUserCount();
 }

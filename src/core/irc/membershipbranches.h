@@ -22,16 +22,18 @@ public:
     void mode(const IrcMessage &line);
 
 private:
-    // Removes the first entry found as prefix + nick, trying the prefixes in order.
-    void removeFirstOf(const QString &nick, QStringView prefixes);
-    // Replaces the entry `from` by `to` when `from` is listed; false when it is not.
-    bool replace(const QString &from, const QString &to);
-    void applyMode(const QString &modes, const QString &target, bool me);
+    // The row of nick's entry, whatever sign it shows; -1 when it is not listed.
+    int rowOf(const QString &nick) const;
+    // A member listed before the ranks were kept (one entry, one sign) gets them from the list.
+    void knowRanksOf(const QString &nick);
+    // Shows nick's entry as its ranks now say, in place of the one listed as listedAs.
+    void relist(const QString &listedAs, const QString &nick);
+    // nick has left: the entry and the ranks go.
+    void dropMember(const QString &nick);
     // Moves the conversation with the renamed member, if any, to their new nick.
     void followPartner(const IrcMessage &line, const QString &newNick);
-    // Shows the moderator menu when entry is the user with an operator rank, hides it when it is
-    // the user without one; other members' entries change nothing.
-    void showOwnRank(QStringView entry);
+    // Shows the moderator menu while the user holds a rank above voice, hides it otherwise.
+    void showOwnRank();
 
     BranchContext &m_context;
 };

@@ -81,8 +81,17 @@ void NumericBranches::noSuchNick(const IrcMessage &line)
                                           u" has either change the nick or has quit the Chat !"_qs);
 }
 
-void NumericBranches::cannotSend(const IrcMessage &)
+void NumericBranches::cannotSend(const IrcMessage &line)
 {
+    // "Can't send colours to channel (+c)", "Control codes are not permitted": the room's
+    // messages go out plain from now on.
+    const QString reason = line.joinedFrom(2).toLower();
+    const bool aboutFormatting = reason.contains(u"colo") || reason.contains(u"control code") ||
+                                 reason.contains(u"(+c)") || reason.contains(u"+c ");
+    if (aboutFormatting) {
+        if (Room *room = m_context.rooms().find(line.param(1)))
+            room->noteFormattingRefused();
+    }
     appendFormatted(m_context.room().buffer(), colour(5) + u" Can't send message in room."_qs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ircsession.h"
 #include "text/appendformatted.h"
+#include "text/formatscan.h"
 #include "text/roomformatting.h"
 
 #include <QRandomGenerator>
@@ -15,7 +16,7 @@ bool RoomComposer::sendRoomMessage(const QString &input)
 {
     const SessionVariables &variables = m_session.variables();
     return sendEachLine(m_session.roomBuffer(), input, [&](const QString &line) {
-        return composeRoomMessage(line, m_formatting, variables, m_rainbowStart());
+        return forTheRoom(composeRoomMessage(line, m_formatting, variables, m_rainbowStart()));
     });
 }
 
@@ -24,7 +25,7 @@ QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
     if (index < 0 || index > int(SayAction::Slap))
         return {};
     const Composition action =
-        composeSayAction(SayAction(index), selectedEntry, m_session.variables());
+        forTheRoom(composeSayAction(SayAction(index), selectedEntry, m_session.variables()));
     if (!action.error.isEmpty())
         return action.error;
     if (action.line.isEmpty() || !m_session.readyToSend(m_session.roomBuffer()))
@@ -36,7 +37,16 @@ QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
 
 bool RoomComposer::sendAct(const QString &text)
 {
-    return echoThenSend(m_session.roomBuffer(), composeAct(text, m_session.variables()));
+    return echoThenSend(m_session.roomBuffer(),
+                        forTheRoom(composeAct(text, m_session.variables())));
+}
+
+Composition RoomComposer::forTheRoom(Composition composition) const
+{
+    // The echo keeps the user's styles; the room would refuse the line with them.
+    if (m_session.room().refusesFormatting())
+        composition.line = withoutFormatCodes(composition.line);
+    return composition;
 }
 
 bool RoomComposer::sendPrivateMessage(ChatBuffer &view, const QString &partner,

@@ -32,6 +32,8 @@ public:
     void setRainbowStart(std::function<int()> draw) { m_rainbowStart = std::move(draw); }
 
 private:
+    // The composition as the room takes it: without formatting codes where they are refused.
+    Composition forTheRoom(Composition composition) const;
     bool echoThenSend(ChatBuffer &view, const Composition &composition);
     bool sendEachLine(ChatBuffer &view, const QString &input,
                       const std::function<Composition(const QString &)> &compose);

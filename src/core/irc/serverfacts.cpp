@@ -7,6 +7,8 @@ namespace {
 constexpr QStringView kDefaultRankModes = u"qaohv";
 constexpr QStringView kDefaultRankSigns = u"~&@%+";
 constexpr QStringView kDefaultRoomTypes = u"#&";
+// The room modes every server family has, for the lines before a server lists its own.
+constexpr QStringView kDefaultRoomModes = u"beI,k,l,imnpst";
 
 int hexDigit(QChar c)
 {
@@ -55,7 +57,7 @@ void ServerFacts::resetFact(QStringView key)
         m_rankModes = kDefaultRankModes.toString();
         m_rankSigns = kDefaultRankSigns.toString();
     } else if (key == u"CHANMODES") {
-        m_roomModes = QStringList(4, QString());
+        m_roomModes = kDefaultRoomModes.toString().split(u',');
     } else if (key == u"CHANTYPES") {
         m_roomTypes = kDefaultRoomTypes.toString();
     } else if (key == u"CASEMAPPING") {

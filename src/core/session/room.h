@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memberlist.h"
+#include "memberranks.h"
 #include "text/chatbuffer.h"
 
 #include <QString>
@@ -23,8 +24,16 @@ public:
     ChatBuffer &topic() { return m_topic; }
     MemberList &members() { return m_members; }
     const MemberList &members() const { return m_members; }
+    // Every rank each member holds; the list shows the highest.
+    MemberRanks &ranks() { return m_ranks; }
     const QString &modes() const { return m_modes; }
     void setModes(QStringView modes) { m_modes = modes.left(MaxModesLength).toString(); }
+    // A mode without an argument was set or unset by a MODE line.
+    void setModeFlag(QChar mode, bool on);
+    bool hasModeFlag(QChar mode) const;
+    // The room refuses formatted messages: mode +c, or a refusal said so.
+    bool refusesFormatting() const { return m_formattingRefused || hasModeFlag(u'c'); }
+    void noteFormattingRefused() { m_formattingRefused = true; }
     bool userModerates() const { return m_userModerates; }
     void setUserModerates(bool moderates) { m_userModerates = moderates; }
 
@@ -36,6 +45,8 @@ private:
     ChatBuffer m_buffer;
     ChatBuffer m_topic;
     MemberList m_members;
+    MemberRanks m_ranks;
     QString m_modes;
+    bool m_formattingRefused = false;
     bool m_userModerates = false;
 };

@@ -22,6 +22,8 @@ void RoomList::moveCurrentTo(const QString &name)
 void RoomList::setCaseMapping(CaseMapping mapping)
 {
     m_caseMapping = mapping;
-    for (const auto &room : m_rooms)
+    for (const auto &room : m_rooms) {
         room->members().setCaseMapping(mapping);
+        room->ranks().setCaseMapping(mapping);
+    }
 }

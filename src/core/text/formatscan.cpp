@@ -207,6 +207,31 @@ qsizetype appendShown(QStringView text, qsizetype at, RunWriter &writer, int &st
 
 } // namespace
 
+QString withoutFormatCodes(QStringView text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    FormatRun ignored;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == FormatCode::Colour) {
+            const qsizetype next = readColour(text, i, ignored);
+            if (next < 0)
+                break; // the rest of the text is the colour's number
+            i = next;
+        } else if (c == FormatCode::HexColour) {
+            i = readHexColour(text, i, ignored);
+        } else {
+            if (c != FormatCode::Bold && c != FormatCode::Plain && c != FormatCode::Reverse &&
+                c != FormatCode::Underline && c != FormatCode::Monospace &&
+                c != FormatCode::Italic && c != FormatCode::Strikeout)
+                plain += c;
+            ++i;
+        }
+    }
+    return plain;
+}
+
 void scanFormatted(QStringView text, FormattedLine &out)
 {
     RunWriter writer(out);

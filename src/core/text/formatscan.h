@@ -47,6 +47,10 @@ struct FormattedLine
 // "", "#", "##", "#,", "##,", "#,#", "##,#", "#,##", "##,##", ",#", ",##" (# is a digit 0-9).
 bool isColourSpec(QStringView s);
 
+// The text with every formatting code taken out (colour numbers with their code); CTCP's \x01
+// stays. For rooms that refuse formatted messages.
+QString withoutFormatCodes(QStringView text);
+
 // Display colour of a colour number: 0 to 15 the program's own table, 16 to 98 the extended
 // colours other clients use; anything else gives black.
 QRgb paletteColour(qint16 number);

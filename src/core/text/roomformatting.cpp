@@ -35,7 +35,15 @@ bool RoomFormatting::setColourIndex(const QString &index)
     if (index != RainbowIndex && !isPickableColourIndex(index))
         return false;
     m_colourIndex = index;
+    m_colourChosen = true;
     return true;
+}
+
+QString RoomFormatting::sentColourPrefix() const
+{
+    if (!m_colourChosen || isRainbow())
+        return {};
+    return FormatCode::Colour + m_colourIndex.rightJustified(2, u'0');
 }
 
 QString RoomFormatting::boldPrefix() const

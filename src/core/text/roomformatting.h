@@ -17,6 +17,9 @@ public:
     // message, so it is refused (false) and the index stays.
     bool setColourIndex(const QString &index);
     bool isRainbow() const { return m_colourIndex == RainbowIndex; }
+    // False until the user picks a colour: the default black is then not sent at all, so
+    // readers see the text in their own default colour.
+    bool colourChosen() const { return m_colourChosen; }
 
     bool bold() const { return m_bold; }
     void setBold(bool on) { m_bold = on; }
@@ -25,11 +28,16 @@ public:
 
     // The code characters written before the message text: the bold code or nothing, the
     // underline code or nothing.
+    // The colour code sent before the message text: the code and the number in two digits, so
+    // a digit the text starts with is not read as part of it; nothing before the user picks a
+    // colour, and nothing for the rainbow (each character carries its own).
+    QString sentColourPrefix() const;
     QString boldPrefix() const;
     QString underlinePrefix() const;
 
 private:
     QString m_colourIndex = QStringLiteral("1");
+    bool m_colourChosen = false;
     bool m_bold = false;
     bool m_underline = false;
 };

@@ -91,7 +91,7 @@ ChannelWindow::ChannelWindow(IrcSession &session, TrayIcon *tray, QWidget *paren
         rememberToggle(m_menus.reconnect, QStringLiteral("reconnect"), false));
     connect(m_menus.reconnect, &QAction::toggled, &session, &IrcSession::setReconnectAutomatically);
     new RoomCommands(session, *this);
-    selectcolor(m_formatting.colourIndex());
+    previewFormatting();
 
     m_linkRotation.setObjectName(QStringLiteral("timerweb"));
     m_linkRotation.setInterval(LinkRotationMs);
