@@ -287,34 +287,21 @@ void TestFormatScan::withoutCodes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("styles") << u"\x02"
-                               "bold\x1f"
-                               "u\x16r\x1di\x1es\x11m\x0f"
-                               "end"_qs
-                            << u"boldurismend"_qs;
-    QTest::newRow("colour with two digits") << u"\x03"
-                                               "0442"_qs
-                                            << u"42"_qs;
-    QTest::newRow("colour with a background") << u"\x03"
-                                                 "4,12text"_qs
-                                              << u"text"_qs;
-    QTest::newRow("a third digit is text") << u"\x03"
-                                              "123"_qs
-                                           << u"3"_qs;
-    QTest::newRow("bare colour code") << u"a\x03"
-                                         "b"_qs
-                                      << u"ab"_qs;
-    QTest::newRow("colour number at the end") << u"hi\x03"
-                                                 "4"_qs
-                                              << u"hi"_qs;
-    QTest::newRow("hex colour") << u"\x04"
-                                   "ff0000,00ff00x"_qs
-                                << u"x"_qs;
-    QTest::newRow("CTCP stays") << u"\x01"
-                                   "ACTION \x02waves\x01"_qs
-                                << u"\x01"
-                                   "ACTION waves\x01"_qs;
-    QTest::newRow("plain text") << u"no codes, 1,2"_qs << u"no codes, 1,2"_qs;
+    const QString colour(QChar(0x03));
+    const QString hexColour(QChar(0x04));
+    const auto row = [](const char *name, const QString &text, const QString &plain) {
+        QTest::newRow(name) << text << plain;
+    };
+    row("styles", u"\x02"_qs + u"bold\x1fu\x16r\x1di\x1es\x11m\x0f"_qs + u"end"_qs,
+        u"boldurismend"_qs);
+    row("colour with two digits", colour + u"0442"_qs, u"42"_qs);
+    row("colour with a background", colour + u"4,12text"_qs, u"text"_qs);
+    row("a third digit is text", colour + u"123"_qs, u"3"_qs);
+    row("bare colour code", u"a"_qs + colour + u"b"_qs, u"ab"_qs);
+    row("colour number at the end", u"hi"_qs + colour + u"4"_qs, u"hi"_qs);
+    row("hex colour", hexColour + u"ff0000,00ff00x"_qs, u"x"_qs);
+    row("CTCP stays", u"\x01"_qs + u"ACTION \x02waves\x01"_qs, u"\x01"_qs + u"ACTION waves\x01"_qs);
+    row("plain text", u"no codes, 1,2"_qs, u"no codes, 1,2"_qs);
 }
 
 void TestFormatScan::withoutCodes()
