@@ -1,12 +1,13 @@
 #include "support/ircclient.h"
 #include "support/ircnetwork.h"
+#include "support/zncbouncer.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QtTest>
 
 // Proves the loopback network the integration tests run against: the servers, the services,
-// the scripted client and the NickServ texts the application depends on.
+// the bouncer, the scripted client and the NickServ texts the application depends on.
 class TestIrcNetwork : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ private slots:
     void serverRestartsOnTheSamePort_data();
     void serverRestartsOnTheSamePort();
     void athemeNickServAndSasl();
+    void zncPlaysBackWhatWasSaidWhileAway();
 
 private:
     static QRegularExpression re(const QString &pattern) { return QRegularExpression(pattern); }
@@ -364,6 +366,60 @@ void TestIrcNetwork::athemeNickServAndSasl()
         re(QStringLiteral("^:\\S+ 900 sasha \\S+ sasha :You are now logged in as sasha$"))));
     sasl.send("CAP END");
     QVERIFY(sasl.waitForLine(re(QStringLiteral("^:\\S+ 001 sasha "))));
+}
+
+// ZNC in front of InspIRCd: a client logs in with PASS, is put in both rooms, and is played
+// back what was said in one of them while nobody was attached.
+void TestIrcNetwork::zncPlaysBackWhatWasSaidWhileAway()
+{
+    if (const QString missing = IrcNetwork::missingDaemon({}); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    if (!ZncBouncer::zncAvailable())
+        QSKIP(qPrintable(QStringLiteral("ZNC not installed at %1 (apt-get install znc)")
+                             .arg(ZncBouncer::zncPath())));
+    IrcNetwork network;
+    QVERIFY2(network.start(), qPrintable(network.lastError()));
+    ZncBouncer znc;
+    QVERIFY2(znc.start(network), qPrintable(znc.lastError()));
+    QCOMPARE(znc.rooms(), (QStringList{QStringLiteral("#velmora"), QStringLiteral("#other")}));
+    QVERIFY(znc.port() != 0 && znc.port() != network.port());
+    QCOMPARE(ZncBouncer::loginLine(), QByteArray("PASS velmora/testnet:velmora-znc-secret"));
+
+    QVERIFY2(znc.sayInRoom(QStringLiteral("#velmora"), QStringLiteral("said while away")),
+             qPrintable(znc.lastError()));
+
+    IrcClient stranger;
+    stranger.setPassword("velmora/testnet:wrong-secret");
+    QVERIFY(!stranger.connectAndRegister(znc.host(), znc.port(), ZncBouncer::nick()));
+    QVERIFY2(stranger.lastError().contains(QLatin1String(" 464 ")),
+             qPrintable(stranger.lastError()));
+
+    IrcClient client;
+    client.setPassword(ZncBouncer::loginPassword());
+    QVERIFY2(client.connectAndRegister(znc.host(), znc.port(), ZncBouncer::nick()),
+             qPrintable(client.lastError()));
+    for (const QString &room : znc.rooms()) {
+        QVERIFY2(client.waitForLine(re(QStringLiteral("^:velmora!\\S+ JOIN :?%1$").arg(room))),
+                 qPrintable(room));
+        QVERIFY2(client.waitForLine(
+                     re(QStringLiteral("^:\\S+ 353 velmora [=*@] %1 :.*\\bvelmora\\b").arg(room))),
+                 qPrintable(room));
+        QVERIFY2(client.waitForLine(re(QStringLiteral("^:\\S+ 366 velmora %1 ").arg(room))),
+                 qPrintable(room));
+    }
+
+    const QString start = QStringLiteral(":***!znc@znc.in PRIVMSG #velmora :Buffer Playback...");
+    const QString end = QStringLiteral(":***!znc@znc.in PRIVMSG #velmora :Playback Complete.");
+    QVERIFY(client.waitForLine(re(QStringLiteral("^%1$").arg(QRegularExpression::escape(end)))));
+    const QStringList received = client.receivedLines();
+    const qsizetype said = received.indexOf(re(QStringLiteral(
+        "^:talker!\\S+ PRIVMSG #velmora :\\[\\d\\d:\\d\\d:\\d\\d\\] said while away$")));
+    QVERIFY2(said >= 0, qPrintable(received.join(u'\n')));
+    QVERIFY2(received.indexOf(start) >= 0 && received.indexOf(start) < said &&
+                 said < received.indexOf(end),
+             qPrintable(received.join(u'\n')));
+    // Nothing was said in the other room, so there is nothing to play back there.
+    QCOMPARE(received.filter(QStringLiteral("PRIVMSG #other :")), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestIrcNetwork)
