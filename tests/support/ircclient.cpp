@@ -31,12 +31,41 @@ IrcClient::~IrcClient()
 bool IrcClient::connectAndRegister(const QString &host, quint16 port, const QString &nick,
                                    int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs);
+    const bool connected = connectOnly(host, port, timeoutMs);
+    m_nick = nick;
+    if (!connected)
+        return false;
+
+    if (!m_password.isEmpty())
+        send("PASS " + m_password);
+    send("NICK " + nick.toUtf8());
+    send("USER velmora 0 * :Velmora test client");
+    // 001 on success; the nick errors, a wrong or missing password (464), a ban (465) or ERROR
+    // when the server refuses.
+    static const QRegularExpression outcome(
+        QStringLiteral("^(:\\S+ (001|431|432|433|436|437|464|465) |ERROR )"));
+    QString line;
+    if (!waitForLine(outcome, &line, remainingMs(deadline))) {
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("no welcome (001) from the server");
+        return false;
+    }
+    if (!line.contains(QLatin1String(" 001 "))) {
+        m_lastError = QStringLiteral("registration refused: ") + line;
+        return false;
+    }
+    return true;
+}
+
+bool IrcClient::connectOnly(const QString &host, quint16 port, int timeoutMs)
+{
     m_socket.abort();
     m_buffer.clear();
     m_transcript.clear();
     m_pending.clear();
     m_lastError.clear();
-    m_nick = nick;
+    m_nick.clear();
 
     const QDeadlineTimer deadline(timeoutMs);
     m_socket.connectToHost(host, port);
@@ -54,22 +83,6 @@ bool IrcClient::connectAndRegister(const QString &host, quint16 port, const QStr
             return false;
         }
         waitForActivity(remainingMs(deadline));
-    }
-
-    send("NICK " + nick.toUtf8());
-    send("USER velmora 0 * :Velmora test client");
-    // 001 on success; the nick errors, a ban (465) or ERROR when the server refuses.
-    static const QRegularExpression outcome(
-        QStringLiteral("^(:\\S+ (001|431|432|433|436|437|465) |ERROR )"));
-    QString line;
-    if (!waitForLine(outcome, &line, remainingMs(deadline))) {
-        if (m_lastError.isEmpty())
-            m_lastError = QStringLiteral("no welcome (001) from the server");
-        return false;
-    }
-    if (!line.contains(QLatin1String(" 001 "))) {
-        m_lastError = QStringLiteral("registration refused: ") + line;
-        return false;
     }
     return true;
 }

@@ -21,10 +21,17 @@ public:
     explicit IrcClient(QObject *parent = nullptr);
     ~IrcClient() override;
 
-    // Connects, sends NICK and USER and waits for 001. False on a refused connection, a nick
-    // the server rejects, or a timeout; lastError() then says which.
+    // Connects, sends PASS (when a password is set), NICK and USER and waits for 001. False on
+    // a refused connection, a nick or password the server rejects, or a timeout; lastError()
+    // then says which.
     bool connectAndRegister(const QString &host, quint16 port, const QString &nick,
                             int timeoutMs = 10000);
+    // Only connects, for tests that script the registration themselves (CAP and SASL before
+    // NICK and USER, say); nick() stays empty.
+    bool connectOnly(const QString &host, quint16 port, int timeoutMs = 10000);
+    // The server password sent as PASS by the next connectAndRegister(), as a bouncer wants
+    // ("user/network:password" for ZNC); empty for none.
+    void setPassword(const QByteArray &password) { m_password = password; }
 
     // Sends one line; CR LF is appended.
     void send(const QByteArray &line);
@@ -65,5 +72,6 @@ private:
     QStringList m_transcript;
     QStringList m_pending;
     QString m_nick;
+    QByteArray m_password;
     QString m_lastError;
 };

@@ -1,32 +1,20 @@
 #include "ircnetwork.h"
 
+#include "daemonsupport.h"
 #include "ircclient.h"
 #include "testcertificates.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <csignal>
-#include <initializer_list>
 #include <unistd.h>
-#include <vector>
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
 
-#ifndef VELMORA_TEST_SUPPORT_DIR
-#define VELMORA_TEST_SUPPORT_DIR ""
-#endif
+using namespace DaemonSupport;
 
 namespace {
 
@@ -35,83 +23,9 @@ const int kIrcdTimeoutMs = 10000;
 const int kServicesTimeoutMs = 20000;
 const int kPortAttempts = 3;
 
-QString templateDirectory()
-{
-    QString dir = QStringLiteral(VELMORA_TEST_SUPPORT_DIR);
-    if (dir.isEmpty())
-        dir = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
-    return dir + QStringLiteral("/ircd");
-}
-
-QString envOr(const char *name, const QString &fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-// Distinct ports that nothing listens on right now. Another process may still take one before
-// the daemon binds it; launchInspircd() notices and start() tries again.
-bool pickFreePorts(std::initializer_list<quint16 *> ports)
-{
-    std::vector<std::unique_ptr<QTcpServer>> held; // kept listening until all are picked
-    for (quint16 *port : ports) {
-        auto server = std::make_unique<QTcpServer>();
-        if (!server->listen(QHostAddress::LocalHost, 0))
-            return false;
-        *port = server->serverPort();
-        held.push_back(std::move(server));
-    }
-    return true;
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-QString tail(const QString &text, qsizetype maxChars = 6000)
-{
-    if (text.size() <= maxChars)
-        return text;
-    return QStringLiteral("[...]") + text.right(maxChars);
-}
-
-// Lets the event loop run for a while, so sockets and processes keep being served.
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void endProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
-
-// Runs in the forked child before exec. Anope sleeps three seconds at start-up when both its
-// user and group are root; running it with group nogroup skips that while root's user id keeps
-// its access to the temporary directory. Then the daemon is set to get SIGTERM if the test
-// process dies without stopping it, so a crashed test leaves nothing running; this has to come
-// after the group change, which clears it.
-void prepareChild(bool leaveRootGroup)
-{
-    if (leaveRootGroup && ::getuid() == 0 && ::getgid() == 0) {
-        [[maybe_unused]] const int ignored = ::setgid(65534);
-    }
-#ifdef Q_OS_LINUX
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-#endif
-}
+// ngIRCd refuses to run as root and would change to nobody by itself, so it is started as
+// nobody instead (see DaemonSupport::RunAs).
+const RunAs kNgircdRunsAs = RunAs::Unprivileged;
 
 } // namespace
 
@@ -127,9 +41,19 @@ QString IrcNetwork::inspircdPath()
     return envOr("VELMORA_INSPIRCD", QStringLiteral("/usr/sbin/inspircd"));
 }
 
+QString IrcNetwork::ngircdPath()
+{
+    return envOr("VELMORA_NGIRCD", QStringLiteral("/usr/sbin/ngircd"));
+}
+
 QString IrcNetwork::anopePath()
 {
     return envOr("VELMORA_ANOPE", QStringLiteral("/usr/sbin/anope"));
+}
+
+QString IrcNetwork::athemePath()
+{
+    return envOr("VELMORA_ATHEME", QStringLiteral("/usr/bin/atheme-services"));
 }
 
 bool IrcNetwork::inspircdAvailable()
@@ -137,9 +61,46 @@ bool IrcNetwork::inspircdAvailable()
     return QFileInfo(inspircdPath()).isExecutable();
 }
 
+bool IrcNetwork::ngircdAvailable()
+{
+    return QFileInfo(ngircdPath()).isExecutable();
+}
+
 bool IrcNetwork::anopeAvailable()
 {
     return QFileInfo(anopePath()).isExecutable();
+}
+
+bool IrcNetwork::athemeAvailable()
+{
+    return QFileInfo(athemePath()).isExecutable();
+}
+
+QString IrcNetwork::missingDaemon(const Options &options)
+{
+    struct Daemon
+    {
+        bool wanted;
+        bool available;
+        const char *name;
+        QString path;
+        const char *package;
+    };
+    const Services services = options.servicesPackage();
+    const Daemon daemons[] = {
+        {options.server == Server::InspIRCd, inspircdAvailable(), "InspIRCd", inspircdPath(),
+         "inspircd"},
+        {options.server == Server::NgIRCd, ngircdAvailable(), "ngIRCd", ngircdPath(), "ngircd"},
+        {services == Services::Anope, anopeAvailable(), "Anope", anopePath(), "anope"},
+        {services == Services::Atheme, athemeAvailable(), "Atheme", athemePath(),
+         "atheme-services"},
+    };
+    for (const Daemon &daemon : daemons) {
+        if (daemon.wanted && !daemon.available)
+            return QStringLiteral("%1 not installed at %2 (apt-get install %3)")
+                .arg(QLatin1String(daemon.name), daemon.path, QLatin1String(daemon.package));
+    }
+    return {};
 }
 
 QString IrcNetwork::workDirectory() const
@@ -157,7 +118,10 @@ bool IrcNetwork::registerNick(const QString &nick, const QByteArray &password)
     IrcClient owner;
     if (!owner.connectAndRegister(host(), port(), nick))
         return false;
-    owner.send("PRIVMSG NickServ :REGISTER " + password);
+    QByteArray command = "PRIVMSG NickServ :REGISTER " + password;
+    if (services() == Services::Atheme)
+        command += ' ' + emailFor(nick).toUtf8();
+    owner.send(command);
     const bool registered =
         owner.waitForLine(QRegularExpression(u"NOTICE "_qs + nick + u" :.*registered"_qs));
     owner.quit();
@@ -172,32 +136,33 @@ bool IrcNetwork::start()
 bool IrcNetwork::start(const Options &options)
 {
     stop();
-    m_lastError.clear();
-    if (!inspircdAvailable()) {
-        m_lastError = QStringLiteral("InspIRCd not found at %1").arg(inspircdPath());
+    m_lastError = missingDaemon(options);
+    if (!m_lastError.isEmpty())
+        return false;
+    if (options.server == Server::NgIRCd && options.servicesPackage() != Services::None) {
+        m_lastError = QStringLiteral("the ngIRCd network runs without services");
         return false;
     }
-    if (options.withServices && !anopeAvailable()) {
-        m_lastError = QStringLiteral("Anope not found at %1").arg(anopePath());
-        return false;
-    }
+    m_options = options;
 
     Launch launch = Launch::PortTaken;
     for (int attempt = 0; attempt < kPortAttempts && launch == Launch::PortTaken; ++attempt) {
         stop();
         if (!prepareDirectory(options.withTls) ||
-            (options.withTls && !makeCertificate(options.tlsHosts)) || !writeConfigs(options)) {
+            (options.withTls && !makeCertificate(options.tlsHosts)) || !writeConfigs()) {
             stop(); // keeps lastError()
             return false;
         }
-        launch = launchInspircd();
+        launch = launchServer();
     }
     if (launch == Launch::PortTaken)
-        fail(QStringLiteral("InspIRCd could not bind its ports in %1 attempts").arg(kPortAttempts));
+        fail(QStringLiteral("%1 could not bind its ports in %2 attempts")
+                 .arg(serverLabel())
+                 .arg(kPortAttempts));
     if (launch != Launch::Ready)
         return false;
 
-    if (options.withServices && (!launchServices() || !waitForNickServ()))
+    if (options.servicesPackage() != Services::None && (!launchServices() || !waitForNickServ()))
         return false;
     return true;
 }
@@ -218,20 +183,15 @@ void IrcNetwork::stop()
 
 bool IrcNetwork::prepareDirectory(bool withTls)
 {
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                            QStringLiteral("/velmora-ircnet-XXXXXX"));
-    if (!m_dir->isValid()) {
-        m_lastError =
-            QStringLiteral("cannot create a temporary directory: %1").arg(m_dir->errorString());
-        m_dir.reset();
+    m_dir = makeWorkDirectory(QStringLiteral("velmora-ircnet"), &m_lastError);
+    if (!m_dir)
         return false;
-    }
-    if (qEnvironmentVariableIntValue("VELMORA_KEEP_TEST_NETWORK") != 0)
-        m_dir->setAutoRemove(false);
     QDir dir(m_dir->path());
-    if (!dir.mkpath(QStringLiteral("anope/data")) || !dir.mkpath(QStringLiteral("anope/logs"))) {
-        m_lastError = QStringLiteral("cannot create directories in %1").arg(m_dir->path());
-        return false;
+    for (const char *subdirectory : {"anope/data", "anope/logs", "atheme/data", "ngircd.conf.d"}) {
+        if (!dir.mkpath(QLatin1String(subdirectory))) {
+            m_lastError = QStringLiteral("cannot create directories in %1").arg(m_dir->path());
+            return false;
+        }
     }
     quint16 tlsPort = 0;
     if (!pickFreePorts({&m_clientPort, &m_serverPort, &tlsPort})) {
@@ -258,20 +218,19 @@ bool IrcNetwork::makeCertificate(const QStringList &hosts)
     return true;
 }
 
-// Copies each template into the work directory, replacing @NAME@ tokens. A token left over
-// means a template and this code disagree, which is reported rather than left to the daemon.
-bool IrcNetwork::writeConfigs(const Options &options)
+// Writes the configuration of the chosen server and services into the work directory. Each
+// template's @NAME@ tokens are replaced by the values here; the per-daemon writers add their
+// own.
+bool IrcNetwork::writeConfigs()
 {
     const QString dir = m_dir->path();
-    const QString include = QStringLiteral("<include file=\"%1/%2\">\n");
-    QString extra;
-    if (options.withServices)
-        extra += include.arg(dir, QStringLiteral("inspircd-services.conf"));
-    if (options.withTls)
-        extra += include.arg(dir, QStringLiteral("inspircd-tls.conf"));
-    const bool withSasl = options.withServices && options.withSasl;
-    if (withSasl)
-        extra += include.arg(dir, QStringLiteral("inspircd-sasl.conf"));
+    const bool withSasl = m_options.servicesPackage() != Services::None && m_options.withSasl;
+    QString saslModules;
+    if (withSasl && m_options.servicesPackage() == Services::Anope)
+        saslModules = QStringLiteral("module { name = \"m_sasl\" }");
+    if (withSasl && m_options.servicesPackage() == Services::Atheme)
+        saslModules = QStringLiteral("loadmodule \"modules/saslserv/main\";\n"
+                                     "loadmodule \"modules/saslserv/plain\";");
     const QHash<QString, QString> values{
         {QStringLiteral("DIR"), dir},
         {QStringLiteral("CLIENT_PORT"), QString::number(m_clientPort)},
@@ -280,10 +239,28 @@ bool IrcNetwork::writeConfigs(const Options &options)
         {QStringLiteral("TLS_PORT"), QString::number(m_tlsPort)},
         {QStringLiteral("TLS_CERTIFICATE"), m_tlsCertificateFile},
         {QStringLiteral("TLS_KEY"), m_tlsKeyFile},
-        {QStringLiteral("EXTRA"), extra},
-        {QStringLiteral("SERVICES_MODULES"),
-         withSasl ? QStringLiteral("module { name = \"m_sasl\" }") : QString()},
+        {QStringLiteral("SERVICES_MODULES"), saslModules},
     };
+    if (m_options.server == Server::NgIRCd)
+        return writeNgircdConfigs(dir, values);
+    return writeInspircdConfigs(dir, values) && writeServicesConfigs(dir, values);
+}
+
+bool IrcNetwork::writeInspircdConfigs(const QString &dir, const QHash<QString, QString> &values)
+{
+    const bool withServices = m_options.servicesPackage() != Services::None;
+    const bool withSasl = withServices && m_options.withSasl;
+    const QString include = QStringLiteral("<include file=\"%1/%2\">\n");
+    QString extra;
+    if (withServices)
+        extra += include.arg(dir, QStringLiteral("inspircd-services.conf"));
+    if (m_options.withTls)
+        extra += include.arg(dir, QStringLiteral("inspircd-tls.conf"));
+    if (withSasl)
+        extra += include.arg(dir, QStringLiteral("inspircd-sasl.conf"));
+    QHash<QString, QString> inspircdValues = values;
+    inspircdValues.insert(QStringLiteral("EXTRA"), extra);
+
     struct Output
     {
         const char *source;
@@ -293,45 +270,70 @@ bool IrcNetwork::writeConfigs(const Options &options)
     const Output outputs[] = {
         {"inspircd.conf.in", "inspircd.conf", true},
         {"motd.txt", "motd.txt", true},
-        {"inspircd-services.conf.in", "inspircd-services.conf", options.withServices},
-        {"inspircd-tls.conf.in", "inspircd-tls.conf", options.withTls},
+        {"inspircd-services.conf.in", "inspircd-services.conf", withServices},
+        {"inspircd-tls.conf.in", "inspircd-tls.conf", m_options.withTls},
         {"inspircd-sasl.conf.in", "inspircd-sasl.conf", withSasl},
-        {"anope.conf.in", "anope/anope.conf", options.withServices},
-        {"anope-nickserv.conf", "anope/anope-nickserv.conf", options.withServices},
-        {"anope-chanserv.conf", "anope/anope-chanserv.conf", options.withServices},
     };
-    static const QRegularExpression token(QStringLiteral("@([A-Z_]+)@"));
-
     for (const Output &output : outputs) {
-        if (!output.wanted)
-            continue;
-        const QString source = templateDirectory() + u'/' + QLatin1String(output.source);
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) {
-            m_lastError = QStringLiteral("cannot read template %1").arg(source);
+        if (output.wanted && !writeFromTemplate(QLatin1String(output.source),
+                                                dir + u'/' + QLatin1String(output.target),
+                                                inspircdValues, &m_lastError))
             return false;
-        }
-        QString text = QString::fromUtf8(in.readAll());
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            text.replace(u'@' + it.key() + u'@', it.value());
-        const QRegularExpressionMatch leftover = token.match(text);
-        if (leftover.hasMatch()) {
-            m_lastError = QStringLiteral("template %1 uses unknown token %2")
-                              .arg(source, leftover.captured(0));
-            return false;
-        }
-        QFile out(dir + u'/' + QLatin1String(output.target));
-        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0) {
-            m_lastError = QStringLiteral("cannot write %1").arg(out.fileName());
-            return false;
-        }
     }
     return true;
 }
 
-// Runs InspIRCd in the foreground and waits until it has bound its ports and accepts a
-// connection. It keeps running when a port is already taken, only printing a warning, so the
-// warning is what tells a port clash apart from a server that is up.
+// ngIRCd reads everything as nobody, so it gets copies of the certificate and key in its own
+// directory, which is then handed over to that user.
+bool IrcNetwork::writeNgircdConfigs(const QString &dir, QHash<QString, QString> values)
+{
+    if (m_options.withTls) {
+        const QString certificate = dir + QStringLiteral("/tls-certificate.pem");
+        const QString key = dir + QStringLiteral("/tls-key.pem");
+        if (!QFile::copy(m_tlsCertificateFile, certificate) || !QFile::copy(m_tlsKeyFile, key)) {
+            m_lastError = QStringLiteral("cannot copy the TLS certificate into %1").arg(dir);
+            return false;
+        }
+        values.insert(QStringLiteral("TLS_CERTIFICATE"), certificate);
+        values.insert(QStringLiteral("TLS_KEY"), key);
+    }
+    const bool written =
+        writeFromTemplate(QStringLiteral("ngircd.conf.in"), dir + QStringLiteral("/ngircd.conf"),
+                          values, &m_lastError) &&
+        writeFromTemplate(QStringLiteral("motd.txt"), dir + QStringLiteral("/motd.txt"), values,
+                          &m_lastError) &&
+        (!m_options.withTls ||
+         (writeFromTemplate(QStringLiteral("ngircd-tls.conf.in"),
+                            dir + QStringLiteral("/ngircd.conf.d/tls.conf"), values,
+                            &m_lastError) &&
+          writeFromTemplate(QStringLiteral("ngircd-dhparams.pem"),
+                            dir + QStringLiteral("/ngircd-dhparams.pem"), values, &m_lastError)));
+    return written && handOverDirectory(dir, kNgircdRunsAs, &m_lastError);
+}
+
+bool IrcNetwork::writeServicesConfigs(const QString &dir, const QHash<QString, QString> &values)
+{
+    QStringList files; // template and target, in pairs
+    switch (m_options.servicesPackage()) {
+    case Services::None:
+        return true;
+    case Services::Anope:
+        files = {
+            QStringLiteral("anope.conf.in"),       QStringLiteral("anope/anope.conf"),
+            QStringLiteral("anope-nickserv.conf"), QStringLiteral("anope/anope-nickserv.conf"),
+            QStringLiteral("anope-chanserv.conf"), QStringLiteral("anope/anope-chanserv.conf")};
+        break;
+    case Services::Atheme:
+        files = {QStringLiteral("atheme.conf.in"), QStringLiteral("atheme/atheme.conf")};
+        break;
+    }
+    for (qsizetype i = 0; i + 1 < files.size(); i += 2) {
+        if (!writeFromTemplate(files.at(i), dir + u'/' + files.at(i + 1), values, &m_lastError))
+            return false;
+    }
+    return true;
+}
+
 void IrcNetwork::stopServer()
 {
     endProcess(m_ircd);
@@ -349,92 +351,113 @@ bool IrcNetwork::restartServer()
         stopServer();
         if (attempt > 0)
             pause(500);
-        launch = launchInspircd();
+        launch = launchServer();
     }
     if (launch == Launch::PortTaken)
-        fail(QStringLiteral("InspIRCd could not bind its ports again"));
+        fail(QStringLiteral("%1 could not bind its ports again").arg(serverLabel()));
     return launch == Launch::Ready;
 }
 
-IrcNetwork::Launch IrcNetwork::launchInspircd()
+// Runs the server in the foreground and waits until it has bound its ports and accepts a
+// connection. Neither server exits when a port is already taken, they only print a warning,
+// so the warning is what tells a port clash apart from a server that is up.
+IrcNetwork::Launch IrcNetwork::launchServer()
 {
     const QString dir = m_dir->path();
-    const QString outputPath = dir + QStringLiteral("/inspircd.out");
-    QStringList args{QStringLiteral("--config"), dir + QStringLiteral("/inspircd.conf"),
-                     QStringLiteral("--nofork"), QStringLiteral("--nopid")};
-    if (::geteuid() == 0)
-        args << QStringLiteral("--runasroot");
+    QString program;
+    QStringList args;
+    QString outputPath;
+    RunAs runAs = RunAs::Caller;
+    QLatin1String readyText;
+    QLatin1String portTakenText;
+    if (m_options.server == Server::NgIRCd) {
+        program = ngircdPath();
+        args = QStringList{QStringLiteral("--nodaemon"), QStringLiteral("--config"),
+                           dir + QStringLiteral("/ngircd.conf")};
+        outputPath = dir + QStringLiteral("/ngircd.out");
+        runAs = kNgircdRunsAs;
+        readyText = QLatin1String("\") ready.");
+        portTakenText = QLatin1String("Can't bind socket");
+    } else {
+        program = inspircdPath();
+        args = QStringList{QStringLiteral("--config"), dir + QStringLiteral("/inspircd.conf"),
+                           QStringLiteral("--nofork"), QStringLiteral("--nopid")};
+        if (::geteuid() == 0)
+            args << QStringLiteral("--runasroot");
+        outputPath = dir + QStringLiteral("/inspircd.out");
+        readyText = QLatin1String("is now running as");
+        portTakenText = QLatin1String("failed to bind");
+    }
 
-    m_ircd.setProgram(inspircdPath());
-    m_ircd.setArguments(args);
-    m_ircd.setWorkingDirectory(dir);
-    m_ircd.setProcessChannelMode(QProcess::MergedChannels);
-    m_ircd.setStandardOutputFile(outputPath);
-    m_ircd.setChildProcessModifier([] { prepareChild(false); });
-    m_ircd.start();
-    if (!m_ircd.waitForStarted(kIrcdTimeoutMs)) {
-        fail(QStringLiteral("cannot run %1: %2").arg(inspircdPath(), m_ircd.errorString()));
+    if (!startDaemon(m_ircd, program, args, dir, outputPath, runAs, kIrcdTimeoutMs)) {
+        fail(QStringLiteral("cannot run %1: %2").arg(program, m_ircd.errorString()));
         return Launch::Failed;
     }
 
-    QDeadlineTimer deadline(kIrcdTimeoutMs);
-    bool running = false;
-    while (!deadline.hasExpired()) {
-        const QString output = readFile(outputPath);
-        if (output.contains(QLatin1String("failed to bind")))
-            return Launch::PortTaken;
-        if (!running)
-            running = output.contains(QLatin1String("is now running as"));
-        if (running) {
-            QTcpSocket probe;
-            probe.connectToHost(host(), m_clientPort);
-            if (probe.waitForConnected(500)) {
-                probe.abort();
-                return Launch::Ready;
-            }
-        }
-        // Doubles as the poll interval and notices a daemon that gave up.
-        if (m_ircd.state() == QProcess::NotRunning || m_ircd.waitForFinished(25)) {
-            fail(QStringLiteral("InspIRCd exited during start-up (exit code %1)")
-                     .arg(m_ircd.exitCode()));
-            return Launch::Failed;
-        }
+    switch (waitUntilListening(m_ircd, outputPath, readyText, portTakenText, m_clientPort,
+                               kIrcdTimeoutMs)) {
+    case Readiness::Listening:
+        return Launch::Ready;
+    case Readiness::PortTaken:
+        return Launch::PortTaken;
+    case Readiness::Exited:
+        fail(QStringLiteral("%1 exited during start-up (exit code %2)")
+                 .arg(serverLabel())
+                 .arg(m_ircd.exitCode()));
+        break;
+    case Readiness::TimedOut:
+        fail(QStringLiteral("%1 did not accept connections on port %2 within %3 ms")
+                 .arg(serverLabel())
+                 .arg(m_clientPort)
+                 .arg(kIrcdTimeoutMs));
+        break;
     }
-    fail(QStringLiteral("InspIRCd did not accept connections on port %1 within %2 ms")
-             .arg(m_clientPort)
-             .arg(kIrcdTimeoutMs));
     return Launch::Failed;
 }
 
 bool IrcNetwork::launchServices()
 {
-    const QString dir = m_dir->path() + QStringLiteral("/anope");
-    QStringList args{QStringLiteral("--nofork"), QStringLiteral("--confdir=") + dir,
-                     QStringLiteral("--config=anope.conf"),
-                     QStringLiteral("--dbdir=") + dir + QStringLiteral("/data"),
-                     QStringLiteral("--logdir=") + dir + QStringLiteral("/logs")};
-    // Debian keeps Anope's modules in /usr/lib/anope/modules; a self-built Anope finds its own.
-    QString modules = qEnvironmentVariable("VELMORA_ANOPE_MODULES");
-    if (modules.isEmpty() && anopePath() == QLatin1String("/usr/sbin/anope"))
-        modules = QStringLiteral("/usr/lib/anope");
-    if (!modules.isEmpty())
-        args << QStringLiteral("--modulesdir=") + modules;
-
-    m_services.setProgram(anopePath());
-    m_services.setArguments(args);
-    m_services.setWorkingDirectory(dir);
-    m_services.setProcessChannelMode(QProcess::MergedChannels);
-    m_services.setStandardOutputFile(dir + QStringLiteral("/anope.out"));
-    m_services.setChildProcessModifier([] { prepareChild(true); });
-    m_services.start();
-    if (!m_services.waitForStarted(kServicesTimeoutMs)) {
-        fail(QStringLiteral("cannot run %1: %2").arg(anopePath(), m_services.errorString()));
+    QString program;
+    QStringList args;
+    QString dir;
+    RunAs runAs = RunAs::Caller;
+    if (m_options.servicesPackage() == Services::Atheme) {
+        program = athemePath();
+        dir = m_dir->path() + QStringLiteral("/atheme");
+        args = QStringList{QStringLiteral("-n"),
+                           QStringLiteral("-c"),
+                           dir + QStringLiteral("/atheme.conf"),
+                           QStringLiteral("-D"),
+                           dir + QStringLiteral("/data"),
+                           QStringLiteral("-l"),
+                           dir + QStringLiteral("/atheme.log"),
+                           QStringLiteral("-p"),
+                           dir + QStringLiteral("/atheme.pid")};
+    } else {
+        program = anopePath();
+        dir = m_dir->path() + QStringLiteral("/anope");
+        args = QStringList{QStringLiteral("--nofork"), QStringLiteral("--confdir=") + dir,
+                           QStringLiteral("--config=anope.conf"),
+                           QStringLiteral("--dbdir=") + dir + QStringLiteral("/data"),
+                           QStringLiteral("--logdir=") + dir + QStringLiteral("/logs")};
+        // Debian keeps Anope's modules in /usr/lib/anope/modules; a self-built Anope finds its
+        // own.
+        QString modules = qEnvironmentVariable("VELMORA_ANOPE_MODULES");
+        if (modules.isEmpty() && anopePath() == QLatin1String("/usr/sbin/anope"))
+            modules = QStringLiteral("/usr/lib/anope");
+        if (!modules.isEmpty())
+            args << QStringLiteral("--modulesdir=") + modules;
+        runAs = RunAs::CallerWithoutRootGroup;
+    }
+    const QString output = dir + u'/' + QFileInfo(program).fileName() + QStringLiteral(".out");
+    if (!startDaemon(m_services, program, args, dir, output, runAs, kServicesTimeoutMs)) {
+        fail(QStringLiteral("cannot run %1: %2").arg(program, m_services.errorString()));
         return false;
     }
     return true;
 }
 
-// Services are usable once NickServ answers a HELP; until Anope has linked, the server replies
+// Services are usable once NickServ answers a HELP; until they have linked, the server replies
 // 401 (no such nick) instead.
 bool IrcNetwork::waitForNickServ()
 {
@@ -450,7 +473,8 @@ bool IrcNetwork::waitForNickServ()
         QRegularExpression::CaseInsensitiveOption);
     while (!deadline.hasExpired()) {
         if (!hasServices()) {
-            fail(QStringLiteral("Anope exited during start-up (exit code %1)")
+            fail(QStringLiteral("%1 exited during start-up (exit code %2)")
+                     .arg(servicesLabel())
                      .arg(m_services.exitCode()));
             return false;
         }
@@ -465,6 +489,18 @@ bool IrcNetwork::waitForNickServ()
     }
     fail(QStringLiteral("NickServ did not answer within %1 ms").arg(kServicesTimeoutMs));
     return false;
+}
+
+QString IrcNetwork::serverLabel() const
+{
+    return m_options.server == Server::NgIRCd ? QStringLiteral("ngIRCd")
+                                              : QStringLiteral("InspIRCd");
+}
+
+QString IrcNetwork::servicesLabel() const
+{
+    return m_options.servicesPackage() == Services::Atheme ? QStringLiteral("Atheme")
+                                                           : QStringLiteral("Anope");
 }
 
 // Records why start() failed together with everything the daemons said, then stops them. The
@@ -482,19 +518,14 @@ QString IrcNetwork::diagnostics() const
 {
     if (!m_dir)
         return {};
-    const QDir dir(m_dir->path());
-    // Services first: when they are running, they are what failed.
+    // Services first: when they are running, they are what failed. Only the files of the
+    // daemons that ran exist.
     QStringList files{QStringLiteral("anope/anope.out")};
-    const QDir logs(dir.filePath(QStringLiteral("anope/logs")));
+    const QDir logs(m_dir->filePath(QStringLiteral("anope/logs")));
     for (const QString &log : logs.entryList(QDir::Files, QDir::Name))
         files << QStringLiteral("anope/logs/") + log;
-    files << QStringLiteral("inspircd.out") << QStringLiteral("ircd.log");
-
-    QString text;
-    for (const QString &file : files) {
-        const QString content = readFile(dir.filePath(file));
-        if (!content.isEmpty())
-            text += QStringLiteral("\n--- %1 ---\n%2").arg(file, tail(content));
-    }
-    return text;
+    files << QStringLiteral("atheme/atheme-services.out") << QStringLiteral("atheme/atheme.log")
+          << QStringLiteral("inspircd.out") << QStringLiteral("ircd.log")
+          << QStringLiteral("ngircd.out");
+    return fileTails(m_dir->path(), files);
 }
