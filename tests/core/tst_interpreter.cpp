@@ -151,7 +151,7 @@ void TestInterpreter::branches_data()
                       "ACTION waves\r\n")
         << nothing << QStringList{"[C]6 Ann waves"} << none << none;
     *row("bare action keyword") << "" << none
-                                << QByteArray(":Ann!a@h PRIVMSG &velmora :\x01"
+                                << QByteArray(":Ann!a@h PRIVMSG #velmora :\x01"
                                               "ACTION\r\n")
                                 << nothing << QStringList{"[C]6 Ann"} << none << none;
 
@@ -191,10 +191,29 @@ void TestInterpreter::branches_data()
     *row("join of another") << "" << QStringList{"ann"} << QByteArray(":bob!b@h JOIN :#velmora\r\n")
                             << nothing << QStringList{"[C]3[B]*** bob[B] has joined [B]#velmora"}
                             << none << QStringList{"ann", "bob"};
-    *row("own join") << "" << QStringList{"ann"} << QByteArray(":Alice!a@h JOIN #fun_club\r\n")
-                     << QByteArray("MODE #fun_club\n")
-                     << QStringList{"[C]3[B]*** You[B] have joined [B]#fun_club"} << none
+    *row("own join") << "" << QStringList{"ann"} << QByteArray(":Alice!a@h JOIN #Velmora\r\n")
+                     << QByteArray("MODE #Velmora\n")
+                     << QStringList{"[C]3[B]*** You[B] have joined [B]#Velmora"} << none
                      << QStringList{"ann"};
+    // A bouncer keeps the user in rooms never asked for here: they leave this one alone.
+    *row("own join of another room")
+        << "" << QStringList{"ann"} << QByteArray(":alice!a@h JOIN #fun_club\r\n") << nothing
+        << QStringList{"[C]14[#fun_club] [C]3[B]*** You[B] have joined"} << none
+        << QStringList{"ann"};
+    *row("another room's lines")
+        << "" << QStringList{"ann"}
+        << QByteArray(":bob!b@h JOIN #fun_club\r\n:bob!b@h PRIVMSG #fun_club :hi there\r\n"
+                      ":op!o@h KICK #fun_club bob :out\r\n:op!o@h TOPIC #fun_club :new\r\n"
+                      ":srv 332 alice #fun_club :old\r\n:srv 333 alice #fun_club op 1\r\n"
+                      ":alice!a@h PART #fun_club\r\n")
+        << nothing
+        << QStringList{"[C]14[#fun_club] [C]3[B]*** bob[B] has joined",
+                       "[C]14[#fun_club] [B][C]6 < bob > [C]01[B]hi there",
+                       "[C]14[#fun_club] [C]4*** [B]bob[B] was kicked by [B]op[B]  [ out ]",
+                       "[C]14[#fun_club] [C]6*** Topic changed by [B]op[B] : new",
+                       "[C]14[#fun_club] [B][C]10*** Topic is :\u00a0\u00a0[B][C]old",
+                       "[C]14[#fun_club] [C]2[B]*** alice[B] has part"}
+        << none << QStringList{"ann"};
     *row("part of a voiced member")
         << "" << QStringList{"+bob", "ann"} << QByteArray(":bob!b@h PART #velmora :bye\r\n")
         << nothing << QStringList{"[C]2[B]*** bob[B] has part [B]#velmora[B]"} << none

@@ -23,14 +23,23 @@ private slots:
 void TestRooms::joiningMovesTheRoomAndKeepsItsLines()
 {
     Room &room = m_session->room();
-    QCOMPARE(run(":srv 001 alice :Welcome\r\n:alice!a@h JOIN :#Other\r\n"),
-             QByteArray("MODE #Other\n"));
+    // A join nobody asked for here (a bouncer's other room) leaves the room as it is.
+    QCOMPARE(run(":srv 001 alice :Welcome\r\n:srv 376 alice :End of MOTD\r\n"
+                 ":Global!g@services NOTICE alice :Network news\r\n"
+                 ":alice!a@h JOIN :#Other\r\n"),
+             QByteArray("JOIN #velmora\n"));
+    QCOMPARE(room.name(), u"#velmora"_qs);
+
+    m_session->expectJoin(u"#other"_qs);
+    QCOMPARE(run(":alice!a@h JOIN :#Other\r\n"), QByteArray("MODE #Other\n"));
     QCOMPARE(&m_session->room(), &room); // one room at a time: the same object
     QCOMPARE(room.name(), u"#Other"_qs);
     QCOMPARE(m_vars.room(), u"#Other"_qs);
     QCOMPARE(m_session->rooms().find(u"#other"), &room); // found as the server compares names
     QCOMPARE(m_session->rooms().find(u"#velmora"), nullptr);
-    QCOMPARE(room.buffer().lineCount(), 1); // a join starts the view afresh with its own line
+    // Nothing said while signing in is wiped: the welcome, the notice, the other room's join
+    // and this one.
+    QCOMPARE(room.buffer().lineCount(), 4);
 }
 
 void TestRooms::modesAreKeptBounded()

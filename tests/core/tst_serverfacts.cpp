@@ -44,8 +44,9 @@ void TestServerFacts::support_data()
                "PREFIX=(ov)@+ CHANMODES=beI,k,l,imnpst CHANTYPES=# CASEMAPPING=ascii NICKLEN=30 "
                "NETWORK=Velmora")}
         << u"(ov)@+ | beI,k,l,imnpst | # | ascii | 30 | Velmora"_qs;
-    QTest::newRow("strict-rfc1459") << QStringList{line("CASEMAPPING=strict-rfc1459")}
-                                    << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | strict-rfc1459 | 0 | "_qs;
+    QTest::newRow("strict-rfc1459")
+        << QStringList{line("CASEMAPPING=strict-rfc1459")}
+        << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | strict-rfc1459 | 0 | "_qs;
     QTest::newRow("over several lines")
         << QStringList{line("CASEMAPPING=ascii NETWORK=One"), line("NICKLEN=16 NETWORK=Two")}
         << u"(qaohv)~&@%+ | beI,k,l,imnpst | #& | ascii | 16 | Two"_qs;

@@ -114,33 +114,31 @@ void TestWire::keepAliveAndJoin_data()
 {
     QTest::addColumn<QByteArray>("serverSays");
     QTest::addColumn<QByteArray>("clientAnswers");
-    QTest::addColumn<bool>("roomViewCleared");
     QTest::newRow("PING trailing")
-        << QByteArray("PING :abc def\r\n") << QByteArray("PONG :abc def\n") << false;
+        << QByteArray("PING :abc def\r\n") << QByteArray("PONG :abc def\n");
     QTest::newRow("PING first word only")
-        << QByteArray("PING abc def\r\n") << QByteArray("PONG :abc\n") << false;
-    QTest::newRow("PING in any case")
-        << QByteArray(":srv pInG :x\r\n") << QByteArray("PONG :x\n") << false;
+        << QByteArray("PING abc def\r\n") << QByteArray("PONG :abc\n");
+    QTest::newRow("PING in any case") << QByteArray(":srv pInG :x\r\n") << QByteArray("PONG :x\n");
     QTest::newRow("end of greeting")
-        << QByteArray(":srv 376 alice :End of MOTD\r\n") << QByteArray("JOIN #velmora\n") << true;
+        << QByteArray(":srv 376 alice :End of MOTD\r\n") << QByteArray("JOIN #velmora\n");
     QTest::newRow("no greeting") << QByteArray(":srv 422 alice :MOTD File is missing\r\n")
-                                 << QByteArray("JOIN #velmora\n") << false;
+                                 << QByteArray("JOIN #velmora\n");
     QTest::newRow("both join twice")
         << QByteArray(":srv 376 alice :End\r\n:srv 422 alice :none\r\n")
-        << QByteArray("JOIN #velmora\nJOIN #velmora\n") << true;
+        << QByteArray("JOIN #velmora\nJOIN #velmora\n");
 }
 
 void TestWire::keepAliveAndJoin()
 {
     QFETCH(QByteArray, serverSays);
     QFETCH(QByteArray, clientAnswers);
-    QFETCH(bool, roomViewCleared);
     connectSession();
     const int before = m_session->roomBuffer().lineCount();
     m_server->send(serverSays);
     QCOMPARE(m_server->receivedUntil(clientAnswers), clientAnswers);
     QCOMPARE(m_server->receivedSettled(), clientAnswers);
-    QCOMPARE(m_session->roomBuffer().lineCount(), roomViewCleared ? 0 : before);
+    // What the server said while signing in stays in view.
+    QCOMPARE(m_session->roomBuffer().lineCount(), before);
 }
 
 void TestWire::defaultDisplay()

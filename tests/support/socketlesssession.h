@@ -26,6 +26,7 @@ public:
 
     void setPresenter(SessionPresenter *presenter) { m_context.setPresenter(presenter); }
     Room &room() { return m_rooms.current(); }
+    void expectJoin(const QString &room) { m_context.expectJoin(room); }
     RoomList &rooms() { return m_rooms; }
     ChatBuffer &roomBuffer() { return m_rooms.current().buffer(); }
     ChatBuffer &topicBuffer() { return m_rooms.current().topic(); }

@@ -290,6 +290,8 @@ void TestReceivedLines::boxesShowServerTextAsText()
     QFETCH(QByteArray, lines);
     QFETCH(QString, title);
     QFETCH(QString, markup);
+    // The user asked for the room, so the server's join makes it the current one.
+    QVERIFY(m_session->requestJoin(u"#<b>x</b>"_qs));
     m_server->exchange(lines);
     QMessageBox *shown = nullptr;
     for (QMessageBox *box : m_window->findChildren<QMessageBox *>()) {

@@ -1,6 +1,9 @@
 #include "branchcontext.h"
 
 #include "sessionpresenter.h"
+#include "text/appendformatted.h"
+#include "text/displaysafety.h"
+#include "text/ircstyle.h"
 
 namespace {
 SessionPresenter g_silentPresenter;
@@ -59,4 +62,25 @@ bool BranchContext::isMe(QStringView nick) const
 {
     return casemapping::sameName(nick, m_parts.variables.ownNick(),
                                  m_parts.serverFacts.caseMapping());
+}
+
+bool BranchContext::isRoomName(QStringView name) const
+{
+    return !name.isEmpty() && m_parts.serverFacts.roomTypes().contains(name.front());
+}
+
+void BranchContext::showOtherRoomLine(QStringView roomName, const QString &text)
+{
+    appendFormatted(room().buffer(), ircstyle::colour(14) + u'[' +
+                                         displaysafety::isolated(roomName.toString()) + u"] "_qs +
+                                         text);
+}
+
+bool BranchContext::takeExpectedJoin(QStringView name)
+{
+    if (m_expectedJoin.isEmpty() ||
+        !casemapping::sameName(m_expectedJoin, name, m_parts.serverFacts.caseMapping()))
+        return false;
+    m_expectedJoin.clear();
+    return true;
 }

@@ -83,12 +83,25 @@ public:
     // The user has or lost a moderator rank in the room: the moderator menu follows.
     void setUserModerates(bool moderates);
     bool isMe(QStringView nick) const;
+    // True when name starts as the server's room names start (its CHANTYPES).
+    bool isRoomName(QStringView name) const;
+    // True when name is the room the user is in (as the server compares names). Lines, joins,
+    // names and topics of any other room (a bouncer keeps the user in several) never change it.
+    bool isCurrentRoom(QStringView name) { return m_parts.rooms.find(name) == &room(); }
+    // Shows a line about another room in the current room's view, after the room's name.
+    void showOtherRoomLine(QStringView roomName, const QString &text);
+    // The user asked to join name; when the server confirms it, that room becomes the current
+    // one (one room at a time).
+    void expectJoin(const QString &name) { m_expectedJoin = name; }
+    // True, once, when the user asked to join name.
+    bool takeExpectedJoin(QStringView name);
 
 private:
     void useCaseMapping();
 
     Parts m_parts;
     SessionPresenter *m_presenter;
+    QString m_expectedJoin;
     bool m_refuseNewPrivates = false;
     QTimeZone m_timeZone = QTimeZone::systemTimeZone();
 };

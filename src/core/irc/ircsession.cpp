@@ -48,6 +48,8 @@ void IrcSession::setServer(const QString &host, quint16 port)
 
 void IrcSession::connectToServer()
 {
+    // The login has said which room: the session joins it once signed in.
+    m_rooms.moveCurrentTo(m_variables.room());
     markDisconnected();
     presenter().setConnectionCommands(false, false);
     m_reconnector.keep();
@@ -295,6 +297,14 @@ void IrcSession::startRefresh()
     m_blockedNicks.clear();
     room().topic().clear();
     m_context.updateUserCount();
+}
+
+bool IrcSession::requestJoin(const QString &room)
+{
+    if (!sendOrRefuse(commands::join(room)))
+        return false;
+    m_context.expectJoin(room);
+    return true;
 }
 
 bool IrcSession::requestNick(const QString &nick)

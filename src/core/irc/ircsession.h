@@ -112,6 +112,8 @@ public:
     // "&Refresh": the room's lines, topic, members and the blocked nicks are emptied before
     // the room's names and topic are asked for again.
     void startRefresh();
+    // The user asked to join room: it becomes the current room once the server confirms it.
+    bool requestJoin(const QString &room);
     // The user asked for another nick; it is the user's once the server confirms it. False
     // when it could not be sent.
     bool requestNick(const QString &nick);

@@ -59,7 +59,15 @@ void MembershipBranches::dropMember(const QString &nick)
 void MembershipBranches::join(const IrcMessage &line)
 {
     SessionVariables &vars = m_context.variables();
-    if (!m_context.isMe(line.nick())) {
+    const QString joined = line.param(0);
+    const bool me = m_context.isMe(line.nick());
+    if (!m_context.isCurrentRoom(joined) && !(me && m_context.takeExpectedJoin(joined))) {
+        m_context.showOtherRoomLine(joined, colour(3) + bold + u"*** "_qs +
+                                                (me ? u"You"_qs : shownNick(line.nick())) + bold +
+                                                (me ? u" have"_qs : u" has"_qs) + u" joined"_qs);
+        return;
+    }
+    if (!me) {
         if (!line.nick().isEmpty()) {
             m_context.room().ranks().set(line.nick(), {}, {});
             relist(line.nick(), line.nick());
@@ -73,7 +81,6 @@ void MembershipBranches::join(const IrcMessage &line)
     vars.joinRoom(line.param(0));
     m_context.rooms().moveCurrentTo(vars.room());
     m_context.link().sendOrDrop(commands::roomModes(vars.room()));
-    m_context.room().buffer().clear();
     appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** You"_qs + bold +
                                                    u" have joined "_qs + bold + vars.room());
     m_context.updateUserCount();
@@ -81,6 +88,12 @@ void MembershipBranches::join(const IrcMessage &line)
 
 void MembershipBranches::part(const IrcMessage &line)
 {
+    if (!m_context.isCurrentRoom(line.param(0))) {
+        m_context.showOtherRoomLine(line.param(0), colour(2) + bold + u"*** "_qs +
+                                                       shownNick(line.nick()) + bold +
+                                                       u" has part"_qs);
+        return;
+    }
     if (m_context.isMe(line.nick())) {
         m_context.leaveRoom();
         return;
@@ -170,6 +183,13 @@ void MembershipBranches::kick(const IrcMessage &line)
     const CaseMapping mapping = m_context.serverFacts().caseMapping();
     const bool kickedMe = casemapping::sameName(trimmedBlanks(line.joinedFrom(1)), me, mapping) ||
                           casemapping::sameName(trimmedBlanks(victim), me, mapping);
+    if (!m_context.isCurrentRoom(line.param(0))) {
+        m_context.showOtherRoomLine(line.param(0),
+                                    colour(4) + u"*** "_qs + bold + shownNick(victim) + bold +
+                                        u" was kicked by "_qs + bold + shownNick(line.nick()) +
+                                        bold + u"  [ "_qs + isolated(reason) + u" ]"_qs);
+        return;
+    }
     if (!kickedMe) {
         appendFormatted(m_context.room().buffer(),
                         colour(4) + u"*** "_qs + bold + shownNick(victim) + bold +

@@ -124,7 +124,12 @@ void MessageBranches::privmsg(const IrcMessage &line)
     const QString sender = line.nick();
     answerCtcp(text, sender);
     const QString target = line.param(0);
-    if (target.startsWith(u'#') || target.startsWith(u'&'))
+    if (m_context.isRoomName(target) && !m_context.isCurrentRoom(target)) {
+        const bool action = isAction(text);
+        m_context.showOtherRoomLine(target, action ? colour(6) + u' ' + shownNick(sender) +
+                                                         isolated(actionText(text))
+                                                   : saidBy(shownNick(sender), text));
+    } else if (m_context.isRoomName(target))
         roomMessage(text, sender);
     else
         privateMessage(line, sender);

@@ -30,6 +30,12 @@ qint64 timeStampSeconds(const QString &text)
 void NumericBranches::topic(const IrcMessage &line)
 {
     const QString newTopic = line.joinedFrom(1);
+    if (!m_context.isCurrentRoom(line.param(0))) {
+        m_context.showOtherRoomLine(line.param(0), colour(6) + u"*** Topic changed by "_qs + bold +
+                                                       shownNick(line.nick()) + bold + u" : "_qs +
+                                                       isolated(newTopic));
+        return;
+    }
     appendFormatted(m_context.room().topic(), newTopic);
     appendFormatted(m_context.room().buffer(), colour(6) + u"*** Topic changed by "_qs + bold +
                                                    shownNick(line.nick()) + bold + u" : "_qs +
@@ -41,6 +47,12 @@ void NumericBranches::topic(const IrcMessage &line)
 void NumericBranches::topicOnJoin(const IrcMessage &line)
 {
     const QString topicText = line.joinedFrom(2);
+    if (!m_context.isCurrentRoom(line.param(1))) {
+        m_context.showOtherRoomLine(line.param(1), bold + colour(10) +
+                                                       u"*** Topic is :\u00a0\u00a0"_qs + bold +
+                                                       colourOff + isolated(topicText));
+        return;
+    }
     appendFormatted(m_context.room().topic(), topicText);
     appendFormatted(m_context.room().buffer(), bold + colour(10) +
                                                    u"*** Topic is :\u00a0\u00a0"_qs + bold +
@@ -49,6 +61,8 @@ void NumericBranches::topicOnJoin(const IrcMessage &line)
 
 void NumericBranches::topicSetBy(const IrcMessage &line)
 {
+    if (!m_context.isCurrentRoom(line.param(1)))
+        return; // the topic itself was shown as another room's line
     const QDateTime when = unixTimeToLocal(timeStampSeconds(line.param(3)), m_context.timeZone());
     appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** "_qs + bold +
                                                    u"Topic set by "_qs + bold +
@@ -95,9 +109,9 @@ void NumericBranches::cannotSend(const IrcMessage &line)
     appendFormatted(m_context.room().buffer(), colour(5) + u" Can't send message in room."_qs);
 }
 
+// What the server and services said while signing in stays in view.
 void NumericBranches::endOfGreeting(const IrcMessage &)
 {
-    m_context.room().buffer().clear();
     m_context.link().sendOrDrop(commands::join(m_context.variables().room()));
 }
 

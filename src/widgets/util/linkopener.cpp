@@ -1,6 +1,5 @@
 #include "linkopener.h"
 
-#include "irc/commands.h"
 #include "irc/ircsession.h"
 #include "irc/linktarget.h"
 #include "util/messageboxes.h"
@@ -30,7 +29,7 @@ void LinkOpener::open(const QString &address)
         openInBrowser(target.url);
         break;
     case LinkTarget::Action::JoinRoom:
-        m_session.sendOrDrop(commands::join(target.room));
+        m_session.requestJoin(target.room);
         break;
     case LinkTarget::Action::StartInstance:
         startInstance(target.url.toString(QUrl::FullyEncoded));
