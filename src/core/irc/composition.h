@@ -5,7 +5,7 @@
 #include <QStringView>
 
 class RoomFormatting;
-struct SessionVariables;
+class SessionVariables;
 
 // What one of the user's operations produces: the own line for the conversation view and the
 // protocol line for the server, or a refusal to show instead. All empty: nothing to do.

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class LineSender;
-struct SessionVariables;
+class SessionVariables;
 class QLabel;
 class QLineEdit;
 class XPButton;

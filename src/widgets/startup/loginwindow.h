@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-struct SessionVariables;
+class SessionVariables;
 class QCheckBox;
 class QComboBox;
 class QLabel;
