@@ -17,6 +17,7 @@ Application::Application(const LaunchOptions &options, QObject *parent)
     m_variables.signIn(options.nick, options.password,
                        options.room.isEmpty() ? NetworkDefaults::Room : options.room);
     m_session.setServer(options.host, options.port);
+    m_session.setServerPassword(options.serverPassword);
     m_session.setTls(options.tls);
     m_session.connection().setExtraAuthorities(options.extraAuthorities);
     connect(&m_tray, &TrayIcon::exitRequested, this, &Application::exitProgram);

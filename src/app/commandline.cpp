@@ -138,7 +138,9 @@ Options describeOptions()
         QCommandLineOption(QStringLiteral("nick"),
                            QStringLiteral("Sign in directly with this nickname. The "
                                           "password, if any, is read from the "
-                                          "VELMORA_PASSWORD environment variable."),
+                                          "VELMORA_PASSWORD environment variable, and the "
+                                          "server's own password (a bouncer's) from "
+                                          "VELMORA_SERVER_PASSWORD."),
                            QStringLiteral("NICK")),
         QCommandLineOption(QStringLiteral("room"),
                            QStringLiteral("Room to join (default %1).").arg(NetworkDefaults::Room),
@@ -279,10 +281,12 @@ LaunchOptions parseCommandLine(const QStringList &arguments, const QProcessEnvir
         return failure(error);
     options.checkStart = parser.isSet(o.checkStart);
     options.password = environment.value(QStringLiteral("VELMORA_PASSWORD"));
+    options.serverPassword = environment.value(QStringLiteral("VELMORA_SERVER_PASSWORD"));
     return options;
 }
 
 void removePasswordFromEnvironment()
 {
     qunsetenv("VELMORA_PASSWORD");
+    qunsetenv("VELMORA_SERVER_PASSWORD");
 }

@@ -37,6 +37,7 @@ struct LaunchOptions
     QString nick;                            // signs in directly when set
     QString room;                            // empty: the default room
     QString password;                        // from VELMORA_PASSWORD, never from the arguments
+    QString serverPassword;                  // from VELMORA_SERVER_PASSWORD, likewise
     QString logDir;                          // keep conversation logs here when set
     QString pagesBase;                       // serve the network's web pages from here instead
 

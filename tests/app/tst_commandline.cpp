@@ -173,9 +173,12 @@ void TestCommandLine::extraAuthorities()
 void TestCommandLine::passwordLeavesTheEnvironment()
 {
     qputenv("VELMORA_PASSWORD", "s3cret");
+    qputenv("VELMORA_SERVER_PASSWORD", "bouncer");
     removePasswordFromEnvironment();
-    QVERIFY(!qEnvironmentVariableIsSet("VELMORA_PASSWORD"));
-    QVERIFY(!QProcessEnvironment::systemEnvironment().contains(u"VELMORA_PASSWORD"_qs));
+    for (const char *name : {"VELMORA_PASSWORD", "VELMORA_SERVER_PASSWORD"}) {
+        QVERIFY(!qEnvironmentVariableIsSet(name));
+        QVERIFY(!QProcessEnvironment::systemEnvironment().contains(QString::fromLatin1(name)));
+    }
 }
 
 void TestCommandLine::pagesBase()
@@ -211,7 +214,10 @@ void TestCommandLine::passwordComesFromTheEnvironment()
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("VELMORA_PASSWORD"), QStringLiteral("s3cret"));
-    QCOMPARE(parseCommandLine({"--nick", "alice"}, environment).password, u"s3cret"_qs);
+    environment.insert(QStringLiteral("VELMORA_SERVER_PASSWORD"), QStringLiteral("me/net:pw"));
+    const LaunchOptions options = parseCommandLine({"--nick", "alice"}, environment);
+    QCOMPARE(options.password, u"s3cret"_qs);
+    QCOMPARE(options.serverPassword, u"me/net:pw"_qs);
     // There is no option that takes a password on the command line.
     QCOMPARE(parseCommandLine({"--password", "x"}, environment).action,
              LaunchOptions::Action::Fail);

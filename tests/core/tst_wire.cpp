@@ -22,6 +22,8 @@ private slots:
     void init();
     void cleanup();
     void registration();
+    void serverPasswordComesFirst_data();
+    void serverPasswordComesFirst();
     void sendDataGuards();
     void sendDataWhileClosedIsSilent();
     void keepAliveAndJoin_data();
@@ -88,6 +90,34 @@ void TestWire::registration()
     // NICK ends in LF alone, USER in CR LF; the user field is made from the nick.
     QCOMPARE(bytes, "NICK alice\nUSER alice" + kUserLineTail);
     QTRY_COMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);
+}
+
+void TestWire::serverPasswordComesFirst_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("serverChanged"); // set for this server, then another server named
+    QTest::addColumn<QByteArray>("first");
+    QTest::newRow("a bouncer's login")
+        << u"me/net:s3cret"_qs << false << QByteArray("PASS :me/net:s3cret\nNICK alice\n");
+    QTest::newRow("with a blank") << u"two words"_qs << false
+                                  << QByteArray("PASS :two words\nNICK alice\n");
+    QTest::newRow("none") << QString() << false << QByteArray("NICK alice\n");
+    QTest::newRow("given for another server") << u"s3cret"_qs << true << QByteArray("NICK alice\n");
+}
+
+void TestWire::serverPasswordComesFirst()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, serverChanged);
+    QFETCH(QByteArray, first);
+    if (serverChanged)
+        m_session->setServer(QStringLiteral("127.0.0.2"), m_server->port());
+    m_session->setServerPassword(password);
+    if (serverChanged)
+        m_session->setServer(QStringLiteral("127.0.0.1"), m_server->port());
+    m_session->connectToServer();
+    QVERIFY(m_server->acceptClient());
+    QCOMPARE(m_server->receivedUntil(kUserLineTail), first + "USER alice" + kUserLineTail);
 }
 
 void TestWire::sendDataGuards()

@@ -42,6 +42,9 @@ IrcSession::~IrcSession() = default;
 
 void IrcSession::setServer(const QString &host, quint16 port)
 {
+    // A password belongs to the server it was given for.
+    if (host != m_host || port != m_port)
+        m_serverPassword.clear();
     m_host = host;
     m_port = port;
 }
@@ -78,6 +81,9 @@ void IrcSession::openConnection()
 
 void IrcSession::registerUser()
 {
+    // The server's password comes first: a bouncer refuses anything else before it.
+    if (!m_serverPassword.isEmpty())
+        sendOrDrop(irc::lineWithTrailing(u"PASS", {}, m_serverPassword));
     // With a password, the server is first asked whether it signs in with SASL; registration
     // follows at once, so a server that knows no CAP is not kept waiting.
     if (!m_variables.password().isEmpty())

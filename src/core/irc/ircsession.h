@@ -43,6 +43,9 @@ public:
     void setServer(const QString &host, quint16 port);
     QString serverHost() const { return m_host; }
     quint16 serverPort() const { return m_port; }
+    // The server's own password (a bouncer's login), sent as "PASS" before anything else on
+    // every connection to this server; empty for none.
+    void setServerPassword(const QString &password) { m_serverPassword = password; }
     // Connect over TLS (verified) instead of plain text, from the next connection on.
     void setTls(bool tls) { m_tls = tls; }
     // True while the connection is open over verified TLS.
@@ -150,6 +153,7 @@ private:
 
     SessionVariables &m_variables;
     QString m_host;
+    QString m_serverPassword;
     quint16 m_port = DefaultPort;
     bool m_tls = false;
     ServerConnection m_connection;

@@ -219,7 +219,9 @@ void MembershipBranches::names(const IrcMessage &line)
     const QString &order = m_context.serverFacts().rankSigns();
     MemberRanks &ranks = m_context.room().ranks();
     QStringList added;
-    for (const QStringView piece : QStringTokenizer(line.param(3), u' ')) {
+    const QString names = line.param(3);
+    ranks.reserveMore(names.count(u' ') + 1);
+    for (const QStringView piece : QStringTokenizer(names, u' ')) {
         // Every sign the member holds leads, highest first (one only without multi-prefix).
         qsizetype signCount = 0;
         while (signCount < piece.size() && order.contains(piece[signCount]))
@@ -228,17 +230,14 @@ void MembershipBranches::names(const IrcMessage &line)
         if (nick.isEmpty())
             continue; // blank pieces and bare signs are no one
         const QStringView signs = piece.left(signCount);
-        knowRanksOf(nick);
-        if (ranks.contains(nick)) {
-            // Listed already (a repeated reply): only a changed rank changes the entry.
-            const QString before = ranks.entryOf(nick);
-            ranks.set(nick, signs, order);
-            if (ranks.entryOf(nick) != before)
-                relist(before, nick);
-        } else {
-            ranks.set(nick, signs, order);
-            added << ranks.entryOf(nick);
-        }
+        // Only the ranks are looked at here, never the list: a burst of names must not make
+        // the list merge what it has gathered once per name.
+        QString entry;
+        const QString before = ranks.list(nick, signs, order, &entry);
+        if (before.isEmpty())
+            added << entry;
+        else if (before != entry)
+            relist(before, nick); // a repeated reply lists nobody twice
         if (m_context.isMe(nick))
             showOwnRank();
     }

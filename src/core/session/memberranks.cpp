@@ -15,6 +15,16 @@ QString ordered(QStringView held, QStringView order)
 
 } // namespace
 
+QString MemberRanks::key(const QString &nick) const
+{
+    // Most nicks fold to themselves: they are their own key, without a copy.
+    for (const QChar c : nick) {
+        if (casemapping::folded(c, m_caseMapping) != c.unicode())
+            return casemapping::fold(nick, m_caseMapping);
+    }
+    return nick;
+}
+
 void MemberRanks::setCaseMapping(CaseMapping mapping)
 {
     if (mapping == m_caseMapping)
@@ -35,6 +45,22 @@ QString MemberRanks::entryOf(const QString &nick) const
 void MemberRanks::set(const QString &nick, QStringView signs, QStringView order)
 {
     m_signs.insert(key(nick), ordered(signs, order));
+}
+
+QString MemberRanks::list(const QString &nick, QStringView signs, QStringView order, QString *entry)
+{
+    const QString held = signs.size() == 1 && order.contains(signs.front()) ? signs.toString()
+                                                                            : ordered(signs, order);
+    *entry = held.isEmpty() ? nick : held.front() + nick;
+    const QString nickKey = key(nick);
+    const auto it = m_signs.find(nickKey);
+    if (it == m_signs.end()) {
+        m_signs.insert(nickKey, held);
+        return {};
+    }
+    const QString before = it->isEmpty() ? nick : it->front() + nick;
+    *it = held;
+    return before;
 }
 
 void MemberRanks::add(const QString &nick, QChar sign, QStringView order)

@@ -23,15 +23,20 @@ public:
 
     // nick is a member holding signs (in any order; signs not in order are left out).
     void set(const QString &nick, QStringView signs, QStringView order);
+    // As set(), for a names reply: returns the entry nick had before (empty for a newcomer)
+    // and puts the entry it has now in *entry. One look-up, as a burst of names needs.
+    QString list(const QString &nick, QStringView signs, QStringView order, QString *entry);
     // nick gains or loses one rank; a stranger becomes a member.
     void add(const QString &nick, QChar sign, QStringView order);
     void remove(const QString &nick, QChar sign);
     void rename(const QString &from, const QString &to);
     void forget(const QString &nick) { m_signs.remove(key(nick)); }
     void clear() { m_signs.clear(); }
+    // Room for count more members without growing on the way.
+    void reserveMore(qsizetype count) { m_signs.reserve(m_signs.size() + count); }
 
 private:
-    QString key(const QString &nick) const { return casemapping::fold(nick, m_caseMapping); }
+    QString key(const QString &nick) const;
 
     QHash<QString, QString> m_signs;
     CaseMapping m_caseMapping = CaseMapping::Rfc1459;

@@ -1,0 +1,72 @@
+#include "irc/ircsession.h"
+#include "session/sessionvariables.h"
+#include "support/ircnetwork.h"
+#include "support/sessionrecorder.h"
+#include "support/zncbouncer.h"
+
+#include <QtTest>
+
+// The session signed in through a real ZNC in front of InspIRCd: the server password goes
+// first, the bouncer's second room never disturbs the current one, and what was said while
+// away is played back once.
+class TestEndToEndBouncer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void signsInThroughTheBouncer();
+
+private:
+    IrcNetwork m_network;
+    ZncBouncer m_znc;
+};
+
+void TestEndToEndBouncer::initTestCase()
+{
+    if (!IrcNetwork::inspircdAvailable() || !ZncBouncer::zncAvailable())
+        QSKIP("InspIRCd and ZNC are not installed (apt-get install inspircd znc)");
+    QVERIFY2(m_network.start(), qPrintable(m_network.lastError()));
+    QVERIFY2(m_znc.start(m_network), qPrintable(m_znc.lastError()));
+}
+
+void TestEndToEndBouncer::signsInThroughTheBouncer()
+{
+    QVERIFY(m_znc.sayInRoom(u"#velmora"_qs, u"said while you were away"_qs));
+    QVERIFY(m_znc.sayInRoom(u"#other"_qs, u"over in the other room"_qs));
+
+    SessionVariables variables{ZncBouncer::nick(), QString(), u"#velmora"_qs};
+    RecordingPresenter presenter;
+    RecordingLog roomLog;
+    IrcSession session(variables);
+    session.setPresenter(&presenter);
+    session.roomBuffer().setLog(&roomLog);
+    session.setServer(m_znc.host(), m_znc.port());
+    session.setServerPassword(QString::fromUtf8(ZncBouncer::loginPassword()));
+    session.connectToServer();
+
+    QVERIFY(roomLog.waitForLineWith(u"said while you were away"_qs, 20000));
+    QVERIFY(roomLog.waitForLineWith(u"over in the other room"_qs, 10000));
+    // The attach names the room's members; the user is among them.
+    QTRY_VERIFY(session.members().findExact(ZncBouncer::nick()) >= 0 ||
+                session.members().findExact(u'@' + ZncBouncer::nick()) >= 0);
+    QCOMPARE(session.room().name(), u"#velmora"_qs);
+    QVERIFY(session.isConnected());
+    const QStringList lines = roomLog.lines;
+    const auto count = [&lines](const QString &text) {
+        return std::count_if(lines.cbegin(), lines.cend(),
+                             [&text](const QString &line) { return line.contains(text); });
+    };
+    QCOMPARE(count(u"said while you were away"_qs), 1);
+    // The other room's line names its room and changes nothing of this one.
+    QCOMPARE(count(u"over in the other room"_qs), 1);
+    QVERIFY(lines.filter(u"over in the other room"_qs).first().contains(u"[#other]"_qs));
+    // Nobody is listed twice, though the bouncer named the members of both rooms.
+    const QStringList members = session.members().entries();
+    QCOMPARE(QSet<QString>(members.cbegin(), members.cend()).size(), members.size());
+
+    session.disconnectFromServer();
+    QTRY_VERIFY(session.connection().isClosed());
+}
+
+QTEST_GUILESS_MAIN(TestEndToEndBouncer)
+#include "tst_e2e_bouncer.moc"
