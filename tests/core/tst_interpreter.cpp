@@ -119,6 +119,15 @@ void TestInterpreter::branches_data()
                                      "CLIENTINFO alice is Using Orvane IRC "
                                      "Messenger\n")
                        << none << none << none;
+    // A PING comes back with its argument as it came, so the sender can time the answer.
+    *row("ping") << "" << none << QByteArray(":bob!b@h PRIVMSG alice :\x01PING 1702 345\x01\r\n")
+                 << QByteArray("Notice bob :\x01PING 1702 345\x01\n") << none << none << none;
+    *row("ping without an argument")
+        << "" << none << QByteArray(":bob!b@h PRIVMSG alice :\x01PING\x01\r\n")
+        << QByteArray("Notice bob :\x01PING\x01\n") << none << none << none;
+    *row("pingx is unknown") << "" << none
+                             << QByteArray(":bob!b@h PRIVMSG alice :\x01PINGX 1\x01\r\n") << nothing
+                             << none << none << none;
     *row("whichver") << "" << none << QByteArray(":bob!b@h PRIVMSG alice :\x01WHICHVER\x01\r\n")
                      << QByteArray("Notice bob :\x01Orvane-Msn Ver 1.04\n") << none << none << none;
     // Only a user can be answered: a server or a line without a prefix gets nothing back.

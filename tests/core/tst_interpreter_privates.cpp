@@ -111,7 +111,8 @@ void TestInterpreterPrivates::privateActionsAndRequests()
     // no conversation slot.
     QCOMPARE(partnerLog("bob").lines,
              codes(QStringList{"[B][C]6 < bob > [C]01[B][C]6[B]***  waves"}));
-    QCOMPARE(sent, QByteArray("Notice carl :\x01VERSION Velmora Messenger Ver 1.0\x01\n"));
+    QCOMPARE(sent, QByteArray("Notice carl :\x01VERSION Velmora Messenger Ver 1.0\x01\n"
+                              "Notice dee :\x01PING 123\x01\n"));
     QCOMPARE(m_session->conversations().findSlot(u"carl"_qs), -1);
     QCOMPARE(m_session->conversations().findSlot(u"dee"_qs), -1);
     QCOMPARE(m_presenter.calls, (QStringList{"open 0 bob", "flash 0"}));

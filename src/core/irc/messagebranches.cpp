@@ -155,6 +155,8 @@ void MessageBranches::answerCtcp(const QString &text, const QString &sender)
         answer = u"TIME "_qs + formatTimeStamp(QDateTime::currentDateTime());
     else if (request == u"WHICHVER")
         answer = u"Orvane-Msn Ver 1.04"_qs;
+    else if (request == u"PING" || request.startsWith(u"PING "))
+        answer = request.toString() + ctcp; // the argument comes back as it came, for timing
     else
         return;
     if (m_context.ctcpReplyLimiter().allow())
