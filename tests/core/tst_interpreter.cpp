@@ -76,6 +76,40 @@ void TestInterpreter::branches_data()
                                                      "are now recognized."}
                                       << none << none;
 
+    // Atheme's words for the same steps, with the bold it puts around names.
+    *row("Atheme: identify once, then ask")
+        << "pw" << none
+        << QByteArray(":NickServ!s@h NOTICE alice :This nickname is registered. Please choose a "
+                      "different nickname, or identify via \x02/msg NickServ identify "
+                      "<password>\x02.\r\n"
+                      ":NickServ!s@h NOTICE alice :This nickname is registered. Please choose a "
+                      "different nickname, or identify via \x02/msg NickServ identify "
+                      "<password>\x02.\r\n")
+        << QByteArray("nickserv identify pw\n")
+        << QStringList{"[C]6*** Notice, [C]2This nickname is registered. Please choose a different "
+                       "nickname, or identify via [B]/msg NickServ identify <password>[B].",
+                       "[C]6*** Notice, [C]2This nickname is registered. Please choose a different "
+                       "nickname, or identify via [B]/msg NickServ identify <password>[B]."}
+        << QStringList{"await 1", "password"} << none;
+    *row("Atheme: identified")
+        << "" << none
+        << QByteArray(":NickServ!s@h NOTICE alice :You are now identified for \x02"
+                      "alice\x02.\r\n")
+        << nothing << QStringList{"[C]6*** Notice, [C]2You are now identified for [B]alice[B]."}
+        << QStringList{"await 0", "channel"} << none;
+    *row("Atheme: wrong password")
+        << "" << none
+        << QByteArray(":NickServ!s@h NOTICE alice :Invalid password for \x02"
+                      "alice\x02.\r\n")
+        << nothing << QStringList{"[C]6*** Notice, [C]2Invalid password for [B]alice[B]."}
+        << QStringList{"await 1", "password"} << none;
+    *row("Atheme: identified as another nick")
+        << "" << none
+        << QByteArray(":NickServ!s@h NOTICE alice :You are now identified for \x02"
+                      "bob\x02.\r\n")
+        << nothing << QStringList{"[C]6*** Notice, [C]2You are now identified for [B]bob[B]."}
+        << none << none;
+
     *row("NickServ matched without case")
         << "" << none
         << QByteArray(":nickserv!s@h NOTICE alice :please choose a different nick.\r\n") << nothing

@@ -5,6 +5,7 @@
 #include "branchcontext.h"
 #include "commands.h"
 #include "outgoingline.h"
+#include "servicesreplies.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
 #include "text/chatbuffer.h"
@@ -23,7 +24,6 @@ using displaysafety::shownNick;
 
 namespace {
 
-const QString kChooseAnotherNick = QStringLiteral("please choose a different nick.");
 const QString kActionKeyword = ctcp + u"ACTION"_qs;
 
 // "\x01ACTION ...\x01": the first seven characters, blanks trimmed, are the action keyword.
@@ -85,7 +85,7 @@ void MessageBranches::notice(const IrcMessage &line)
     appendFormatted(m_context.room().buffer(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
                                                    colour(2) + isolated(line.joinedFrom(1)));
     if (fromNickServ)
-        identifyFlow(line.joinedFrom(0));
+        identifyFlow(line);
 }
 
 bool MessageBranches::isFromNickServ(const IrcMessage &line) const
@@ -93,11 +93,13 @@ bool MessageBranches::isFromNickServ(const IrcMessage &line) const
     return casemapping::sameName(line.nick(), u"NickServ", m_context.serverFacts().caseMapping());
 }
 
-void MessageBranches::identifyFlow(const QString &all)
+void MessageBranches::identifyFlow(const IrcMessage &line)
 {
     SessionVariables &vars = m_context.variables();
     SessionPresenter &presenter = m_context.presenter();
-    if (all.right(31) == kChooseAnotherNick) {
+    const bool toUser = m_context.isMe(line.param(0));
+    switch (servicesReply(line.joinedFrom(1), toUser, vars.ownNick())) {
+    case ServicesReply::RegisteredNickPrompt:
         if (!vars.password().isEmpty()) {
             // The login password identifies once per session.
             m_context.link().sendOrDrop(commands::identify(vars.password()));
@@ -106,15 +108,17 @@ void MessageBranches::identifyFlow(const QString &all)
         }
         presenter.setAwaitingIdentification(true);
         presenter.showPasswordDialog(QString());
-        return;
-    }
-    if (all == vars.ownNick() + u" Password accepted - you are now recognized."_qs) {
+        break;
+    case ServicesReply::Identified:
         presenter.setAwaitingIdentification(false);
         presenter.showChannelWindow();
-    }
-    if (all == vars.ownNick() + u" Password incorrect."_qs) {
+        break;
+    case ServicesReply::WrongPassword:
         presenter.setAwaitingIdentification(true);
         presenter.showPasswordDialog(QString());
+        break;
+    case ServicesReply::Other:
+        break;
     }
 }
 

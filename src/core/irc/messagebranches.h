@@ -18,8 +18,8 @@ public:
 private:
     // Only the network's NickServ may lock the input or ask for the password.
     bool isFromNickServ(const IrcMessage &line) const;
-    // all: the notice's target nick, a blank and its text.
-    void identifyFlow(const QString &all);
+    // Anope's and Atheme's prompts and answers (servicesreplies) drive the identification.
+    void identifyFlow(const IrcMessage &line);
     void answerCtcp(const QString &text, const QString &sender);
     void roomMessage(const QString &text, const QString &sender);
     // Highlights the room line and tells the presenter when said names the user.

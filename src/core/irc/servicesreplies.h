@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringView>
+
+// What a NickServ notice to the user says, in the words of the services packages networks run
+// (Anope and Atheme). Formatting codes in the text are ignored.
+enum class ServicesReply
+{
+    Other,
+    // The nick is registered: identify or choose another.
+    RegisteredNickPrompt,
+    // The password was accepted.
+    Identified,
+    // The password was wrong.
+    WrongPassword,
+};
+
+// text is the notice's text, addressedToUser whether it went to the user's own nick, ownNick
+// the user's nick.
+ServicesReply servicesReply(QStringView text, bool addressedToUser, QStringView ownNick);
