@@ -1,7 +1,5 @@
-#include "irc/ircsession.h"
-#include "session/sessionvariables.h"
 #include "support/ircnetwork.h"
-#include "support/sessionrecorder.h"
+#include "support/recordedsession.h"
 
 #include <QtTest>
 
@@ -51,12 +49,10 @@ void TestEndToEndAtheme::identification()
     QVERIFY(m_network.registerNick(nick, nick.toUtf8() + "-secret"));
 
     SessionVariables variables{nick, password, u"#velmora"_qs};
-    RecordingPresenter presenter;
-    RecordingLog roomLog;
-    IrcSession session(variables);
-    session.setPresenter(&presenter);
-    session.roomBuffer().setLog(&roomLog);
-    session.setServer(m_network.host(), m_network.port());
+    RecordedSession recorded(variables, m_network.host(), m_network.port());
+    IrcSession &session = recorded.session;
+    const RecordingPresenter &presenter = recorded.presenter;
+    const RecordingLog &roomLog = recorded.roomLog;
     session.connectToServer();
 
     QVERIFY(roomLog.waitForLineWith(answer, 20000));

@@ -1,7 +1,5 @@
-#include "irc/ircsession.h"
-#include "session/sessionvariables.h"
 #include "support/ircnetwork.h"
-#include "support/sessionrecorder.h"
+#include "support/recordedsession.h"
 #include "support/zncbouncer.h"
 
 #include <QtTest>
@@ -35,12 +33,9 @@ void TestEndToEndBouncer::signsInThroughTheBouncer()
     QVERIFY(m_znc.sayInRoom(u"#other"_qs, u"over in the other room"_qs));
 
     SessionVariables variables{ZncBouncer::nick(), QString(), u"#velmora"_qs};
-    RecordingPresenter presenter;
-    RecordingLog roomLog;
-    IrcSession session(variables);
-    session.setPresenter(&presenter);
-    session.roomBuffer().setLog(&roomLog);
-    session.setServer(m_znc.host(), m_znc.port());
+    RecordedSession recorded(variables, m_znc.host(), m_znc.port());
+    IrcSession &session = recorded.session;
+    const RecordingLog &roomLog = recorded.roomLog;
     session.setServerPassword(QString::fromUtf8(ZncBouncer::loginPassword()));
     session.connectToServer();
 
