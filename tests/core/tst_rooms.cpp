@@ -16,6 +16,7 @@ private slots:
     void modesAreKeptBounded();
     void leavingEmptiesTheStay_data();
     void leavingEmptiesTheStay();
+    void memberListIsBounded();
     void ownNickChangesWhenTheServerConfirms();
     void serverEndsTheSession();
 };
@@ -75,6 +76,31 @@ void TestRooms::leavingEmptiesTheStay()
     QCOMPARE(room.modes(), QString());
     QCOMPARE(m_presenter.userCount, u"Total Users = [0]"_qs);
     QVERIFY(room.buffer().lineCount() > 0); // what was said stays readable
+}
+
+void TestRooms::memberListIsBounded()
+{
+    // Names without end: the list stops at its bound, whatever else the server sends.
+    QByteArray lines;
+    for (int line = 0; line * 1000 < Room::MaxMembers + 1000; ++line) {
+        lines += ":srv 353 alice = #velmora :";
+        for (int i = line * 1000; i < (line + 1) * 1000; ++i)
+            lines += (i == 0 ? "@m" : "m") + QByteArray::number(i) + ' ';
+        lines += "\r\n";
+    }
+    run(lines + ":srv 366 alice #velmora :End\r\n:new!n@h JOIN #velmora\r\n"
+                ":op!o@h MODE #velmora +o newer\r\n");
+    const MemberList &members = m_session->members();
+    QCOMPARE(members.count(), Room::MaxMembers);
+    QCOMPARE(members.findExact(u"new"), -1);
+    QCOMPARE(members.findExact(u"@newer"), -1);
+    // Members already listed still change.
+    run(":op!o@h MODE #velmora -o+v m0 m0\r\n:m5!u@h PART #velmora\r\n"
+        ":late!l@h JOIN #velmora\r\n");
+    QVERIFY(members.findExact(u"+m0") >= 0);
+    QCOMPARE(members.findExact(u"m5"), -1);
+    QVERIFY(members.findExact(u"late") >= 0); // the part made room
+    QCOMPARE(members.count(), Room::MaxMembers);
 }
 
 void TestRooms::ownNickChangesWhenTheServerConfirms()

@@ -68,7 +68,7 @@ void MembershipBranches::join(const IrcMessage &line)
         return;
     }
     if (!me) {
-        if (!line.nick().isEmpty()) {
+        if (!line.nick().isEmpty() && m_context.room().canList(line.nick())) {
             m_context.room().ranks().set(line.nick(), {}, {});
             relist(line.nick(), line.nick());
         }
@@ -218,6 +218,7 @@ void MembershipBranches::names(const IrcMessage &line)
         return;
     const QString &order = m_context.serverFacts().rankSigns();
     MemberRanks &ranks = m_context.room().ranks();
+    const MemberList &members = m_context.room().members();
     QStringList added;
     const QString names = line.param(3);
     ranks.reserveMore(names.count(u' ') + 1);
@@ -230,6 +231,9 @@ void MembershipBranches::names(const IrcMessage &line)
         if (nick.isEmpty())
             continue; // blank pieces and bare signs are no one
         const QStringView signs = piece.left(signCount);
+        // Past the bound only members already listed change; the test costs nothing before.
+        if (members.count() + added.size() >= Room::MaxMembers && !ranks.contains(nick))
+            continue;
         // Only the ranks are looked at here, never the list: a burst of names must not make
         // the list merge what it has gathered once per name.
         QString entry;
@@ -280,6 +284,8 @@ void MembershipBranches::mode(const IrcMessage &line)
         const QChar sign = order.at(m_context.serverFacts().rankModes().indexOf(change.mode));
         const QString &nick = change.argument;
         knowRanksOf(nick);
+        if (!room.canList(nick))
+            continue;
         const QString before = room.ranks().entryOf(nick);
         if (change.set)
             room.ranks().add(nick, sign, order);

@@ -14,6 +14,9 @@ class Room
 public:
     // Longest mode text kept; a server may send any length.
     static constexpr qsizetype MaxModesLength = 512;
+    // Most members listed: the largest rooms hold tens of thousands, and a server that names
+    // members without end must not fill the memory. Newcomers past it are not listed.
+    static constexpr int MaxMembers = 200000;
 
     explicit Room(const QString &name);
 
@@ -26,6 +29,11 @@ public:
     const MemberList &members() const { return m_members; }
     // Every rank each member holds; the list shows the highest.
     MemberRanks &ranks() { return m_ranks; }
+    // True when nick may be listed: a member already, or the list has room.
+    bool canList(const QString &nick) const
+    {
+        return m_members.count() < MaxMembers || m_ranks.contains(nick);
+    }
     const QString &modes() const { return m_modes; }
     void setModes(QStringView modes) { m_modes = modes.left(MaxModesLength).toString(); }
     // A mode without an argument was set or unset by a MODE line.
