@@ -200,7 +200,7 @@ void IrcSession::endSession()
     markDisconnected();
     presenter().setConnectionCommands(true, false);
     m_context.leaveRoom();
-    presenter().setModeratorMenuVisible(false);
+    m_context.setUserModerates(false);
     m_reconnector.connectionLost();
     // While a retry waits, "&Connect" tries at once and "&Disconnect" ends the retries.
     if (m_reconnector.isWaiting())
@@ -258,7 +258,7 @@ void IrcSession::disconnectFromServer()
         m_connection.close();
     markDisconnected();
     presenter().setConnectionCommands(true, false);
-    presenter().setModeratorMenuVisible(false);
+    m_context.setUserModerates(false);
     m_context.leaveRoom();
     presenter().setAwaitingIdentification(false);
 }
@@ -298,7 +298,9 @@ void IrcSession::releaseConversation(const QString &caption)
 
 void IrcSession::startRefresh()
 {
+    // The ranks go with the list: the names asked for fill both again.
     room().members().clear();
+    room().ranks().clear();
     roomBuffer().clear();
     m_blockedNicks.clear();
     room().topic().clear();

@@ -5,7 +5,6 @@
 #include "branchcontext.h"
 #include "commands.h"
 #include "modechanges.h"
-#include "session/ranksigns.h"
 #include "sessionpresenter.h"
 #include "text/appendformatted.h"
 #include "text/casemapping.h"
