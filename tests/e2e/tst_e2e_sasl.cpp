@@ -7,25 +7,31 @@
 
 #include <QtTest>
 
-// Signing in with SASL against a real InspIRCd whose "sasl" capability Anope answers: a
-// registered nick is identified before it joins, and the password never goes to NickServ; a
-// wrong password falls back to NickServ, which says it is wrong. The session's bytes pass
-// through a tap so the test sees exactly what reached the server.
+// Signing in with SASL against a real InspIRCd whose "sasl" capability the services answer,
+// Anope's or Atheme's: a registered nick is identified before it joins, and the password never
+// goes to NickServ; a wrong password falls back to NickServ, which says it is wrong. The
+// session's bytes pass through a tap so the test sees exactly what reached the server.
 class TestEndToEndSasl : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void cleanup();
+    void signsInIdentifiedWithoutNickServ_data();
     void signsInIdentifiedWithoutNickServ();
+    void wrongPasswordFallsBackToNickServ_data();
     void wrongPasswordFallsBackToNickServ();
 
 private:
+    // Each row names its services; their network is started on first use and kept for the
+    // rows after it. False when it does not start.
+    bool useNetwork(IrcNetwork::Services services);
     void startSession(const QString &nick, const QString &password);
     bool roomShows(const QString &text, int timeoutMs = 20000);
     QByteArray wire() const { return m_tap->clientSent(); }
 
-    IrcNetwork m_network;
+    IrcNetwork m_anope;
+    IrcNetwork m_atheme;
+    IrcNetwork *m_network = nullptr;
     SessionVariables m_vars;
     RecordingPresenter m_presenter;
     RecordingLog m_roomLog;
@@ -33,12 +39,19 @@ private:
     std::unique_ptr<IrcSession> m_session;
 };
 
-void TestEndToEndSasl::initTestCase()
+namespace {
+
+IrcNetwork::Options saslOptions(IrcNetwork::Services services)
 {
-    if (!IrcNetwork::inspircdAvailable() || !IrcNetwork::anopeAvailable())
-        QSKIP("InspIRCd and Anope are not installed (apt-get install inspircd anope)");
-    QVERIFY2(m_network.start({.withServices = true, .withSasl = true}),
-             qPrintable(m_network.lastError()));
+    return {.services = services, .withSasl = true};
+}
+
+} // namespace
+
+bool TestEndToEndSasl::useNetwork(IrcNetwork::Services services)
+{
+    m_network = services == IrcNetwork::Services::Atheme ? &m_atheme : &m_anope;
+    return m_network->isRunning() || m_network->start(saslOptions(services));
 }
 
 void TestEndToEndSasl::cleanup()
@@ -56,12 +69,12 @@ void TestEndToEndSasl::cleanup()
 
 void TestEndToEndSasl::startSession(const QString &nick, const QString &password)
 {
-    m_tap = std::make_unique<WireTap>(m_network.host(), m_network.port());
+    m_tap = std::make_unique<WireTap>(m_network->host(), m_network->port());
     m_vars = SessionVariables{nick, password, QStringLiteral("#velmora"), 0};
     m_session = std::make_unique<IrcSession>(m_vars);
     m_session->setPresenter(&m_presenter);
     m_session->roomBuffer().setLog(&m_roomLog);
-    m_session->setServer(m_network.host(), m_tap->port());
+    m_session->setServer(m_network->host(), m_tap->port());
     m_session->connectToServer();
 }
 
@@ -70,17 +83,30 @@ bool TestEndToEndSasl::roomShows(const QString &text, int timeoutMs)
     return m_roomLog.waitForLineWith(text, timeoutMs);
 }
 
+void TestEndToEndSasl::signsInIdentifiedWithoutNickServ_data()
+{
+    QTest::addColumn<IrcNetwork::Services>("services");
+    QTest::newRow("Anope") << IrcNetwork::Services::Anope;
+    QTest::newRow("Atheme") << IrcNetwork::Services::Atheme;
+}
+
 void TestEndToEndSasl::signsInIdentifiedWithoutNickServ()
 {
-    QVERIFY(m_network.registerNick(QStringLiteral("sasha"), "sasha-secret"));
+    QFETCH(IrcNetwork::Services, services);
+    if (const QString missing = IrcNetwork::missingDaemon(saslOptions(services));
+        !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY2(useNetwork(services), qPrintable(m_network->lastError()));
+    QVERIFY(m_network->registerNick(QStringLiteral("sasha"), "sasha-secret"));
     startSession(QStringLiteral("sasha"), QStringLiteral("sasha-secret"));
+    QVERIFY(roomShows(QStringLiteral("You are now logged in as sasha")));
     QVERIFY(roomShows(QStringLiteral("SASL authentication successful")));
     QVERIFY(roomShows(u"have joined \x02#velmora"_qs));
     QVERIFY(m_vars.password().isEmpty());
 
     // The server counts the session as signed in to the nick's account.
     IrcClient watcher;
-    QVERIFY(watcher.connectAndRegister(m_network.host(), m_network.port(), u"watcher"_qs));
+    QVERIFY(watcher.connectAndRegister(m_network->host(), m_network->port(), u"watcher"_qs));
     watcher.send("WHOIS sasha");
     QVERIFY(watcher.waitForLine(QRegularExpression(u"^:\\S+ 330 watcher sasha sasha :"_qs)));
 
@@ -89,18 +115,34 @@ void TestEndToEndSasl::signsInIdentifiedWithoutNickServ()
     QVERIFY2(sent.contains("CAP REQ :sasl\nAUTHENTICATE PLAIN\n"), sent.constData());
     QVERIFY2(sent.contains("\nCAP END\n"), sent.constData());
     QVERIFY2(!sent.toLower().contains("nickserv"), sent.constData());
+    QVERIFY2(!sent.contains("sasha-secret"), sent.constData()); // only inside the credentials
     QVERIFY(!m_presenter.calls.contains(u"password"_qs));
     QVERIFY(!m_presenter.calls.contains(u"await 1"_qs));
 }
 
+void TestEndToEndSasl::wrongPasswordFallsBackToNickServ_data()
+{
+    QTest::addColumn<IrcNetwork::Services>("services");
+    QTest::addColumn<QString>("refusal"); // NickServ's answer to the wrong password
+    QTest::newRow("Anope") << IrcNetwork::Services::Anope << u"Password incorrect."_qs;
+    QTest::newRow("Atheme") << IrcNetwork::Services::Atheme << u"Invalid password for"_qs;
+}
+
 void TestEndToEndSasl::wrongPasswordFallsBackToNickServ()
 {
-    QVERIFY(m_network.registerNick(QStringLiteral("sandy"), "sandy-secret"));
+    QFETCH(IrcNetwork::Services, services);
+    QFETCH(QString, refusal);
+    if (const QString missing = IrcNetwork::missingDaemon(saslOptions(services));
+        !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY2(useNetwork(services), qPrintable(m_network->lastError()));
+    QVERIFY(m_network->registerNick(QStringLiteral("sandy"), "sandy-secret"));
     startSession(QStringLiteral("sandy"), QStringLiteral("not-it"));
     QVERIFY(roomShows(QStringLiteral("SASL authentication failed")));
-    QVERIFY(roomShows(QStringLiteral("Password incorrect.")));
+    QVERIFY(roomShows(refusal));
     QTRY_VERIFY(m_presenter.calls.contains(u"password"_qs));
     QVERIFY(m_presenter.calls.contains(u"await 1"_qs));
+    QVERIFY(m_vars.password().isEmpty()); // sent to NickServ once, then forgotten
 
     const QByteArray sent = wire();
     QVERIFY2(sent.contains("AUTHENTICATE PLAIN\n"), sent.constData());
