@@ -63,7 +63,8 @@ IrcMessage IrcMessage::parse(QStringView line)
     }
     const qsizetype blank = rest.indexOf(u' ');
     if (blank < 0) {
-        message.m_command = rest.toString();
+        // A command without parameters ("AWAY") ends the line, carriage return and all.
+        message.m_command = withoutCr(rest);
         return message;
     }
     message.m_command = rest.left(blank).toString();
