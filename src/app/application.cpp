@@ -18,6 +18,7 @@ Application::Application(const LaunchOptions &options, QObject *parent)
                        options.room.isEmpty() ? NetworkDefaults::Room : options.room);
     m_session.setServer(options.host, options.port);
     m_session.setServerPassword(options.serverPassword);
+    m_session.setServicesHost(options.servicesHost);
     m_session.setTls(options.tls);
     m_session.connection().setExtraAuthorities(options.extraAuthorities);
     connect(&m_tray, &TrayIcon::exitRequested, this, &Application::exitProgram);

@@ -122,6 +122,7 @@ struct Options
     QCommandLineOption checkStart;
     QCommandLineOption tls;
     QCommandLineOption caFile;
+    QCommandLineOption servicesHost;
 };
 
 Options describeOptions()
@@ -166,6 +167,10 @@ Options describeOptions()
                            QStringLiteral("Trust the certificate authorities in FILE (PEM) besides "
                                           "the system's for TLS connections."),
                            QStringLiteral("FILE")),
+        QCommandLineOption(QStringLiteral("services-host"),
+                           QStringLiteral("Trust only the NickServ whose host is HOST (default: a "
+                                          "host named \"services\" or \"services.*\")."),
+                           QStringLiteral("HOST")),
     };
 }
 
@@ -174,7 +179,7 @@ void addOptions(QCommandLineParser &parser, const Options &o)
     parser.setApplicationDescription(
         QStringLiteral("Velmora Messenger, a chat client for the Velmora IRC network."));
     parser.addOptions({o.help, o.version, o.server, o.nick, o.room, o.logDir, o.pages, o.checkStart,
-                       o.tls, o.caFile});
+                       o.tls, o.caFile, o.servicesHost});
     parser.addPositionalArgument(
         QStringLiteral("irc://HOST[:PORT]/ROOM"),
         QStringLiteral("Server and room to connect to; ircs:// connects over TLS (port %1).")
@@ -207,6 +212,14 @@ bool readValues(const QCommandLineParser &parser, const Options &o, LaunchOption
         if (options.extraAuthorities.isEmpty()) {
             error = QStringLiteral("no certificate could be read from --ca-file \"%1\"")
                         .arg(parser.value(o.caFile));
+            return false;
+        }
+    }
+    if (parser.isSet(o.servicesHost)) {
+        options.servicesHost = parser.value(o.servicesHost).trimmed();
+        if (options.servicesHost.isEmpty() || options.servicesHost.contains(u' ')) {
+            error = QStringLiteral("bad --services-host value \"%1\": expected a host name")
+                        .arg(parser.value(o.servicesHost));
             return false;
         }
     }

@@ -34,6 +34,7 @@ struct LaunchOptions
     bool portIsDefault = false;
     bool tls = false;                        // ircs:// or --tls
     QList<QSslCertificate> extraAuthorities; // from --ca-file, trusted besides the system's
+    QString servicesHost;                    // from --services-host: NickServ's host
     QString nick;                            // signs in directly when set
     QString room;                            // empty: the default room
     QString password;                        // from VELMORA_PASSWORD, never from the arguments

@@ -225,7 +225,6 @@ void TestApplication::savedPasswordGoesOnlyToItsServer()
     const QByteArray received = server.receivedUntil("PONG :check\n");
     QVERIFY(received.contains("PONG :check\n"));
     QVERIFY2(!received.contains("secret") || sent == u"secret"_qs, received.constData());
-    QCOMPARE(received.contains("CAP LS"), !sent.isEmpty());
     if (!sent.isEmpty())
         QVERIFY(received.contains("nickserv identify " + sent.toUtf8() + "\n"));
     else

@@ -43,48 +43,53 @@ void TestInterpreter::branches_data()
     // NickServ
     *row("identify once, then ask")
         << "pw" << none
-        << QByteArray(":NickServ!s@h NOTICE alice :This nickname is registered.  If it is your\r\n"
-                      ":NickServ!s@h NOTICE alice :please choose a different nick.\r\n"
-                      ":NickServ!s@h NOTICE alice :please choose a different nick.\r\n")
+        << QByteArray(":NickServ!s@services.h NOTICE alice :This nickname is registered.  If it is "
+                      "your\r\n"
+                      ":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n"
+                      ":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n")
         << QByteArray("nickserv identify pw\n")
         << QStringList{"[C]6*** Notice, [C]2This nickname is registered.  If it is your",
                        "[C]6*** Notice, [C]2please choose a different nick.",
                        "[C]6*** Notice, [C]2please choose a different nick."}
         << QStringList{"await 1", "password"} << none;
     *row("no full stop") << "pw" << none
-                         << QByteArray(":NickServ!s@h NOTICE alice :please choose a different "
-                                       "nick\r\n")
+                         << QByteArray(
+                                ":NickServ!s@services.h NOTICE alice :please choose a different "
+                                "nick\r\n")
                          << nothing
                          << QStringList{"[C]6*** Notice, [C]2please choose a different nick"}
                          << none << none;
     *row("password accepted") << "" << none
-                              << QByteArray(":NickServ!s@h NOTICE alice :Password accepted - you "
-                                            "are now recognized.\r\n")
+                              << QByteArray(
+                                     ":NickServ!s@services.h NOTICE alice :Password accepted - you "
+                                     "are now recognized.\r\n")
                               << nothing
                               << QStringList{"[C]6*** Notice, [C]2Password accepted - you are now "
                                              "recognized."}
                               << QStringList{"await 0", "channel"} << none;
-    *row("password incorrect") << "" << none
-                               << QByteArray(":NickServ!s@h NOTICE alice :Password incorrect.\r\n")
-                               << nothing << QStringList{"[C]6*** Notice, [C]2Password incorrect."}
-                               << QStringList{"await 1", "password"} << none;
-    *row("accepted for another nick") << "" << none
-                                      << QByteArray(":NickServ!s@h NOTICE bob :Password accepted "
-                                                    "- you are now recognized.\r\n")
-                                      << nothing
-                                      << QStringList{"[C]6*** Notice, [C]2Password accepted - you "
-                                                     "are now recognized."}
-                                      << none << none;
+    *row("password incorrect")
+        << "" << none << QByteArray(":NickServ!s@services.h NOTICE alice :Password incorrect.\r\n")
+        << nothing << QStringList{"[C]6*** Notice, [C]2Password incorrect."}
+        << QStringList{"await 1", "password"} << none;
+    *row("accepted for another nick")
+        << "" << none
+        << QByteArray(":NickServ!s@services.h NOTICE bob :Password accepted "
+                      "- you are now recognized.\r\n")
+        << nothing
+        << QStringList{"[C]6*** Notice, [C]2Password accepted - you "
+                       "are now recognized."}
+        << none << none;
 
     // Atheme's words for the same steps, with the bold it puts around names.
     *row("Atheme: identify once, then ask")
         << "pw" << none
-        << QByteArray(":NickServ!s@h NOTICE alice :This nickname is registered. Please choose a "
-                      "different nickname, or identify via \x02/msg NickServ identify "
-                      "<password>\x02.\r\n"
-                      ":NickServ!s@h NOTICE alice :This nickname is registered. Please choose a "
-                      "different nickname, or identify via \x02/msg NickServ identify "
-                      "<password>\x02.\r\n")
+        << QByteArray(
+               ":NickServ!s@services.h NOTICE alice :This nickname is registered. Please choose a "
+               "different nickname, or identify via \x02/msg NickServ identify "
+               "<password>\x02.\r\n"
+               ":NickServ!s@services.h NOTICE alice :This nickname is registered. Please choose a "
+               "different nickname, or identify via \x02/msg NickServ identify "
+               "<password>\x02.\r\n")
         << QByteArray("nickserv identify pw\n")
         << QStringList{"[C]6*** Notice, [C]2This nickname is registered. Please choose a different "
                        "nickname, or identify via [B]/msg NickServ identify <password>[B].",
@@ -93,27 +98,27 @@ void TestInterpreter::branches_data()
         << QStringList{"await 1", "password"} << none;
     *row("Atheme: identified")
         << "" << none
-        << QByteArray(":NickServ!s@h NOTICE alice :You are now identified for \x02"
+        << QByteArray(":NickServ!s@services.h NOTICE alice :You are now identified for \x02"
                       "alice\x02.\r\n")
         << nothing << QStringList{"[C]6*** Notice, [C]2You are now identified for [B]alice[B]."}
         << QStringList{"await 0", "channel"} << none;
     *row("Atheme: wrong password")
         << "" << none
-        << QByteArray(":NickServ!s@h NOTICE alice :Invalid password for \x02"
+        << QByteArray(":NickServ!s@services.h NOTICE alice :Invalid password for \x02"
                       "alice\x02.\r\n")
         << nothing << QStringList{"[C]6*** Notice, [C]2Invalid password for [B]alice[B]."}
         << QStringList{"await 1", "password"} << none;
     *row("Atheme: identified as another nick")
         << "" << none
-        << QByteArray(":NickServ!s@h NOTICE alice :You are now identified for \x02"
+        << QByteArray(":NickServ!s@services.h NOTICE alice :You are now identified for \x02"
                       "bob\x02.\r\n")
         << nothing << QStringList{"[C]6*** Notice, [C]2You are now identified for [B]bob[B]."}
         << none << none;
 
     *row("NickServ matched without case")
         << "" << none
-        << QByteArray(":nickserv!s@h NOTICE alice :please choose a different nick.\r\n") << nothing
-        << QStringList{"[C]6*** Notice, [C]2please choose a different nick."}
+        << QByteArray(":nickserv!s@services.h NOTICE alice :please choose a different nick.\r\n")
+        << nothing << QStringList{"[C]6*** Notice, [C]2please choose a different nick."}
         << QStringList{"await 1", "password"} << none;
     // Anyone else's notice is shown with its sender and locks, unlocks or identifies nothing.
     *row("someone else asks for the password")
@@ -133,6 +138,32 @@ void TestInterpreter::branches_data()
                        "recognized.",
                        "[C]6*** Notice from [B]mallory[B], [C]2Password incorrect."}
         << none << none;
+    // Someone who took the nick NickServ on a network without services is an ordinary user.
+    *row("NickServ from an ordinary host")
+        << "pw" << none
+        << QByteArray(":NickServ!x@evil.host NOTICE alice :This nickname is registered.\r\n"
+                      ":NickServ!x@my.services.host NOTICE alice :Password incorrect.\r\n"
+                      ":NickServ!x@127.0.0.1 NOTICE alice :Password incorrect.\r\n")
+        << nothing
+        << QStringList{"[C]6*** Notice from [B]NickServ[B], [C]2This nickname is registered.",
+                       "[C]6*** Notice from [B]NickServ[B], [C]2Password incorrect.",
+                       "[C]6*** Notice from [B]NickServ[B], [C]2Password incorrect."}
+        << none << none;
+    // A server without the NICKSERV alias: the line goes again to NickServ itself, and from
+    // then on every line for the services does.
+    *row("no NICKSERV alias")
+        << "pw" << none
+        << QByteArray(":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n"
+                      ":srv 421 alice NICKSERV :Unknown command\r\n"
+                      ":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n")
+        << QByteArray("nickserv identify pw\nPRIVMSG NickServ :identify pw\n")
+        << QStringList{"[C]6*** Notice, [C]2please choose a different nick.",
+                       "[C]6*** Notice, [C]2please choose a different nick."}
+        << QStringList{"await 1", "password"} << none;
+    // Without services having shown themselves, nothing is sent to whoever holds the nick.
+    *row("no alias and no services")
+        << "" << none << QByteArray(":srv 421 alice NICKSERV :Unknown command\r\n") << nothing
+        << QStringList{"[C]10 NICKSERV Unknown command"} << none << none;
     *row("server notice") << "pw" << none
                           << QByteArray(
                                  ":irc.example NOTICE * :please choose a different nick.\r\n")
@@ -372,9 +403,9 @@ void TestInterpreter::branches_data()
     *row("nick with empty new nick")
         << "" << QStringList{"ann"} << QByteArray(":ann!a@h NICK :\r\n") << nothing << none << none
         << QStringList{"ann"};
-    // A word without parameters keeps the line's CR and so is no command the table knows.
+    // A command word alone: NICK without a new nick renames no one and shows nothing.
     *row("bare command word") << "" << QStringList{"ann"} << QByteArray(":ann!a@h NICK\r\n")
-                              << nothing << QStringList{"[C]10 "} << none << QStringList{"ann"};
+                              << nothing << none << none << QStringList{"ann"};
     *row("join without nick") << "" << QStringList{"ann"} << QByteArray(":srv JOIN #velmora\r\n")
                               << nothing << QStringList{"[C]3[B]*** [B] has joined [B]#velmora"}
                               << none << QStringList{"ann"};

@@ -11,9 +11,10 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kUserLineTail = " 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
-const QByteArray kSignIn = ":srv 001 alice :Welcome\r\n"
-                           ":srv 376 alice :End of MOTD\r\n"
-                           ":NickServ!s@h NOTICE alice :please choose a different nick.\r\n";
+const QByteArray kSignIn =
+    ":srv 001 alice :Welcome\r\n"
+    ":srv 376 alice :End of MOTD\r\n"
+    ":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n";
 // What the program answers to kSignIn: the room is joined and NickServ answered.
 const QByteArray kJoinAndIdentify = "JOIN #velmora\nnickserv identify secret\n";
 const QString kStopped = u" *** Automatic reconnect stopped."_qs;

@@ -10,8 +10,9 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kUserLine = "USER alice 0 * :Velmora Messenger 1.0 (Orvane)\r\n";
-const QByteArray kNickServAsks = ":NickServ!services@velmora.test NOTICE alice :This nickname is "
-                                 "registered. Otherwise, please choose a different nick.\r\n";
+const QByteArray kNickServAsks =
+    ":NickServ!services@services.velmora.test NOTICE alice :This nickname is "
+    "registered. Otherwise, please choose a different nick.\r\n";
 const QString kTimedOut =
     u" *** The server did not finish the SASL sign-in in time: signing in without it."_qs;
 constexpr auto kTimeout = 250ms;
@@ -27,8 +28,10 @@ struct Step
 };
 using Script = QList<Step>;
 
-const Step kOffer{":irc CAP * LS :multi-prefix sasl=PLAIN,EXTERNAL\r\n", "CAP REQ :sasl\n"};
-const Step kAck{":irc CAP * ACK :sasl\r\n", "AUTHENTICATE PLAIN\n"};
+// The other capabilities the server offers are asked for in the same request.
+const Step kOffer{":irc CAP * LS :multi-prefix sasl=PLAIN,EXTERNAL\r\n",
+                  "CAP REQ :multi-prefix sasl\n"};
+const Step kAck{":irc CAP * ACK :multi-prefix sasl\r\n", "AUTHENTICATE PLAIN\n"};
 const Step kAccepted{":irc 900 alice alice!a@h alice :You are now logged in as alice\r\n"
                      ":irc 903 alice :SASL authentication successful\r\n",
                      "CAP END\n"};
@@ -69,8 +72,8 @@ class TestSasl : public QObject
 private slots:
     void init();
     void cleanup();
-    void capabilitiesAskedOnlyWithPassword_data();
-    void capabilitiesAskedOnlyWithPassword();
+    void saslAskedForOnlyWithPassword_data();
+    void saslAskedForOnlyWithPassword();
     void negotiation_data();
     void negotiation();
     void disconnectStopsTheTimeLimit();
@@ -127,21 +130,24 @@ void TestSasl::play(const Script &script)
     }
 }
 
-void TestSasl::capabilitiesAskedOnlyWithPassword_data()
+void TestSasl::saslAskedForOnlyWithPassword_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QByteArray>("registration");
-    QTest::newRow("no password") << QString() << "NICK alice\n" + kUserLine;
-    QTest::newRow("password") << u"secret"_qs << "CAP LS 302\nNICK alice\n" + kUserLine;
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("no password") << QString() << "CAP REQ :multi-prefix\n"_qba;
+    QTest::newRow("password") << u"secret"_qs << "CAP REQ :multi-prefix sasl\n"_qba;
 }
 
-void TestSasl::capabilitiesAskedOnlyWithPassword()
+// Capabilities are negotiated on every connection; SASL joins in only with a password.
+void TestSasl::saslAskedForOnlyWithPassword()
 {
     QFETCH(QString, password);
-    QFETCH(QByteArray, registration);
-    connectWith(password, registration);
+    QFETCH(QByteArray, request);
+    connectWith(password, "CAP LS 302\nNICK alice\n" + kUserLine);
+    QCOMPARE(m_server->exchange(kOffer.serverSends), request);
+    QCOMPARE(m_server->exchange(":irc CAP * ACK :multi-prefix\r\n"), "CAP END\n"_qba);
     QVERIFY(m_session->isConnected());
-    QCOMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);
+    QVERIFY(m_session->serverFacts().hasCapability(u"multi-prefix"));
 }
 
 void TestSasl::negotiation_data()
@@ -170,20 +176,28 @@ void TestSasl::negotiation_data()
                   {":irc 905 alice :SASL message too long\r\n", "CAP END\n"}}
         << QStringList{u" SASL message too long"_qs} << false;
     QTest::newRow("request refused")
-        << secret << Script{kOffer, {":irc CAP * NAK :sasl\r\n", "CAP END\n"}} << QStringList()
-        << false;
+        << secret
+        << Script{kOffer,
+                  {":irc CAP * NAK :multi-prefix sasl\r\n", "CAP REQ :sasl\n"},
+                  {":irc CAP * NAK :sasl\r\n", "CAP END\n"}}
+        << QStringList() << false;
     QTest::newRow("sasl not offered")
-        << secret << Script{{":irc CAP * LS :multi-prefix away-notify\r\n", "CAP END\n"}}
+        << secret
+        << Script{{":irc CAP * LS :multi-prefix away-notify\r\n",
+                   "CAP REQ :multi-prefix away-notify\n"},
+                  {":irc CAP * ACK :multi-prefix away-notify\r\n", "CAP END\n"}}
         << QStringList() << false;
     QTest::newRow("sasl without PLAIN")
-        << secret << Script{{":irc CAP * LS :sasl=EXTERNAL multi-prefix\r\n", "CAP END\n"}}
+        << secret
+        << Script{{":irc CAP * LS :sasl=EXTERNAL multi-prefix\r\n", "CAP REQ :multi-prefix\n"},
+                  {":irc CAP * ACK :multi-prefix\r\n", "CAP END\n"}}
         << QStringList() << false;
     QTest::newRow("list over several lines")
         << secret
         << Script{{":irc CAP * LS * :multi-prefix\r\n"
                    ":irc CAP * LS * :sasl=SCRAM-SHA-256,PLAIN\r\n",
                    ""},
-                  {":irc CAP * LS :away-notify\r\n", "CAP REQ :sasl\n"},
+                  {":irc CAP * LS :away-notify\r\n", "CAP REQ :multi-prefix away-notify sasl\n"},
                   kAck,
                   challenge,
                   kAccepted}

@@ -107,7 +107,8 @@ void TestTls::signsInOverTls()
              u"*** The connection is encrypted (TLS); the server's certificate is verified "
              u"first."_qs);
     QVERIFY(server.acceptClient());
-    QCOMPARE(server.receivedUntil(kUserLineTail), "NICK alice\nUSER alice" + kUserLineTail);
+    QCOMPARE(server.receivedUntil(kUserLineTail),
+             "CAP LS 302\nNICK alice\nUSER alice" + kUserLineTail);
     QVERIFY(m_session->isConnected());
     QVERIFY(m_session->isEncrypted());
     QCOMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);

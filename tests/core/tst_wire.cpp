@@ -87,8 +87,9 @@ void TestWire::registration()
                           u"*** Sending login information... Please Wait"_qs}));
     QVERIFY(m_server->acceptClient());
     const QByteArray bytes = m_server->receivedUntil(kUserLineTail);
-    // NICK ends in LF alone, USER in CR LF; the user field is made from the nick.
-    QCOMPARE(bytes, "NICK alice\nUSER alice" + kUserLineTail);
+    // The server is asked what it can do, then registration: NICK ends in LF alone, USER in
+    // CR LF; the user field is made from the nick.
+    QCOMPARE(bytes, "CAP LS 302\nNICK alice\nUSER alice" + kUserLineTail);
     QTRY_COMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);
 }
 
@@ -98,11 +99,10 @@ void TestWire::serverPasswordComesFirst_data()
     QTest::addColumn<bool>("serverChanged"); // set for this server, then another server named
     QTest::addColumn<QByteArray>("first");
     QTest::newRow("a bouncer's login")
-        << u"me/net:s3cret"_qs << false << QByteArray("PASS :me/net:s3cret\nNICK alice\n");
-    QTest::newRow("with a blank") << u"two words"_qs << false
-                                  << QByteArray("PASS :two words\nNICK alice\n");
-    QTest::newRow("none") << QString() << false << QByteArray("NICK alice\n");
-    QTest::newRow("given for another server") << u"s3cret"_qs << true << QByteArray("NICK alice\n");
+        << u"me/net:s3cret"_qs << false << QByteArray("PASS :me/net:s3cret\n");
+    QTest::newRow("with a blank") << u"two words"_qs << false << QByteArray("PASS :two words\n");
+    QTest::newRow("none") << QString() << false << QByteArray();
+    QTest::newRow("given for another server") << u"s3cret"_qs << true << QByteArray();
 }
 
 void TestWire::serverPasswordComesFirst()
@@ -117,7 +117,8 @@ void TestWire::serverPasswordComesFirst()
         m_session->setServer(QStringLiteral("127.0.0.1"), m_server->port());
     m_session->connectToServer();
     QVERIFY(m_server->acceptClient());
-    QCOMPARE(m_server->receivedUntil(kUserLineTail), first + "USER alice" + kUserLineTail);
+    QCOMPARE(m_server->receivedUntil(kUserLineTail),
+             first + "CAP LS 302\nNICK alice\nUSER alice" + kUserLineTail);
 }
 
 void TestWire::sendDataGuards()
@@ -319,7 +320,7 @@ void TestWire::reconnectRegistersAgain()
              u" Connecting To The Server At 127.0.0.1 Please Wait"_qs);
     QCOMPARE(m_presenter.calls.last(), u"commands 0 0"_qs);
     QVERIFY(m_server->acceptClient());
-    QVERIFY(m_server->receivedUntil(kUserLineTail).startsWith("NICK alice2\nUSER "));
+    QVERIFY(m_server->receivedUntil(kUserLineTail).startsWith("CAP LS 302\nNICK alice2\nUSER "));
     QTRY_COMPARE(m_presenter.calls.last(), u"commands 0 1"_qs);
 }
 

@@ -112,7 +112,11 @@ void TestEndToEndSasl::signsInIdentifiedWithoutNickServ()
 
     const QByteArray sent = wire();
     QVERIFY2(sent.startsWith("CAP LS 302\nNICK sasha\n"), sent.constData());
-    QVERIFY2(sent.contains("CAP REQ :sasl\nAUTHENTICATE PLAIN\n"), sent.constData());
+    // SASL is asked for with whatever else the server offers that the program uses.
+    QVERIFY2(QRegularExpression(u"\nCAP REQ :[^\n]*\\bsasl\\b[^\n]*\nAUTHENTICATE PLAIN\n"_qs)
+                 .match(QString::fromUtf8(sent))
+                 .hasMatch(),
+             sent.constData());
     QVERIFY2(sent.contains("\nCAP END\n"), sent.constData());
     QVERIFY2(!sent.toLower().contains("nickserv"), sent.constData());
     QVERIFY2(!sent.contains("sasha-secret"), sent.constData()); // only inside the credentials

@@ -14,7 +14,7 @@ public:
     explicit SocketlessSession(SessionVariables &variables)
         : m_rooms(variables.room()), m_conversations(m_rooms.current().buffer()),
           m_context({variables, m_rooms, m_conversations, m_blockedNicks, m_nickCompletion,
-                     m_ctcpReplyLimiter, m_serverFacts, *this}),
+                     m_ctcpReplyLimiter, m_serverFacts, m_servicesRoute, *this}),
           m_interpreter(m_context)
     {}
 
@@ -34,6 +34,7 @@ public:
     ConversationTable &conversations() { return m_conversations; }
     BlockedNicks &blockedNicks() { return m_blockedNicks; }
     const ServerFacts &serverFacts() const { return m_serverFacts; }
+    void setCapabilities(const QStringList &enabled) { m_serverFacts.setCapabilities(enabled); }
     void setRefuseNewPrivates(bool refuse) { m_context.setRefuseNewPrivates(refuse); }
     void setTimeZone(const QTimeZone &zone) { m_context.setTimeZone(zone); }
     void releaseConversation(const QString &caption)
@@ -41,13 +42,23 @@ public:
         m_conversations.releaseConversation(caption);
     }
 
+    // Routed to the services as the session routes it.
     void sendOrDrop(QStringView line) override
     {
-        if (!line.isEmpty())
-            m_sent += firstLine(line).toUtf8() + '\n';
+        const QString routed = m_servicesRoute.route(line);
+        if (!routed.isEmpty())
+            m_sent += firstLine(routed).toUtf8() + '\n';
     }
     void signedIn() override {}
-    bool takeNegotiationReply(const IrcMessage &) override { return false; }
+    bool takeNegotiationReply(const IrcMessage &message) override
+    {
+        QString resend;
+        if (!m_servicesRoute.takeAliasRefusal(message, resend))
+            return false;
+        if (!resend.isEmpty())
+            m_sent += resend.toUtf8() + '\n';
+        return !resend.isEmpty();
+    }
     void sessionEndedByServer(bool stayGone) override
     {
         m_endings << (stayGone ? QStringLiteral("ended for good") : QStringLiteral("ended"));
@@ -60,6 +71,7 @@ private:
     NickCompletion m_nickCompletion;
     CtcpReplyLimiter m_ctcpReplyLimiter;
     ServerFacts m_serverFacts;
+    ServicesRoute m_servicesRoute;
     BranchContext m_context;
     Interpreter m_interpreter;
     QByteArray m_sent;

@@ -146,14 +146,14 @@ void TestChannelWindow::menuItemsKeepTheirNames()
 
 void TestChannelWindow::identificationLocksAndUnlocks()
 {
-    m_server->exchange(":NickServ!s@h NOTICE alice :please choose a different nick.\r\n");
+    m_server->exchange(":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n");
     QVERIFY(child<QLineEdit>("dataout")->isReadOnly());
     QVERIFY(!child<QListView>("lstnicks")->isEnabled());
     QTRY_VERIFY(m_window->findChild<QDialog *>(QStringLiteral("frmpassword")));
     QVERIFY(m_window->findChild<QDialog *>(QStringLiteral("frmpassword"))->isVisible());
 
     m_server->exchange(
-        ":NickServ!s@h NOTICE alice :Password accepted - you are now recognized.\r\n");
+        ":NickServ!s@services.h NOTICE alice :Password accepted - you are now recognized.\r\n");
     QVERIFY(!child<QLineEdit>("dataout")->isReadOnly());
     QVERIFY(child<QListView>("lstnicks")->isEnabled());
 }

@@ -5,6 +5,8 @@
 #include "text/displaysafety.h"
 #include "text/ircstyle.h"
 
+#include <QDateTime>
+
 namespace {
 SessionPresenter g_silentPresenter;
 } // namespace
@@ -28,6 +30,7 @@ void BranchContext::noteServerSupport(const IrcMessage &message)
 void BranchContext::forgetServerFacts()
 {
     m_parts.serverFacts.reset();
+    m_parts.servicesRoute.reset();
     useCaseMapping();
 }
 
@@ -38,6 +41,33 @@ void BranchContext::useCaseMapping()
     m_parts.conversations.setCaseMapping(mapping);
     m_parts.nickCompletion.setCaseMapping(mapping);
     m_parts.blockedNicks.setCaseMapping(mapping);
+    m_parts.rooms.setRankSigns(m_parts.serverFacts.rankSigns());
+}
+
+int BranchContext::memberRow(const QString &nick)
+{
+    if (nick.isEmpty())
+        return -1;
+    MemberList &members = room().members();
+    for (const QChar sign : serverFacts().rankSigns()) {
+        if (const int row = members.findExact(sign + nick); row >= 0)
+            return row;
+    }
+    return members.findExact(nick);
+}
+
+void BranchContext::noteLineTime(const QString &timeTag)
+{
+    m_replayStamp.clear();
+    if (timeTag.isEmpty())
+        return;
+    const QDateTime sent = QDateTime::fromString(timeTag, Qt::ISODateWithMs);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!sent.isValid() || sent.secsTo(now) <= 60)
+        return;
+    const QDateTime local = sent.toTimeZone(m_timeZone);
+    const bool today = local.date() == now.toTimeZone(m_timeZone).date();
+    m_replayStamp = u'[' + local.toString(today ? u"HH:mm"_qs : u"yyyy-MM-dd HH:mm"_qs) + u"] "_qs;
 }
 
 void BranchContext::updateUserCount()

@@ -2,6 +2,7 @@
 
 #include "ctcpreplylimiter.h"
 #include "serverfacts.h"
+#include "servicesroute.h"
 #include "session/blockednicks.h"
 #include "session/conversationtable.h"
 #include "session/nickcompletion.h"
@@ -25,7 +26,8 @@ public:
     virtual void sendOrDrop(QStringView line) = 0;
     // The server accepted the sign-in.
     virtual void signedIn() = 0;
-    // The capability negotiation takes its replies while it runs; true when it took message.
+    // The capability negotiation takes every CAP line, and its other replies while it runs;
+    // true when it took message.
     virtual bool takeNegotiationReply(const IrcMessage &message) = 0;
     // The server ended the session (ERROR, KILL); stayGone: no automatic reconnect either.
     virtual void sessionEndedByServer(bool stayGone) = 0;
@@ -46,6 +48,7 @@ public:
         NickCompletion &nickCompletion;
         CtcpReplyLimiter &ctcpReplyLimiter;
         ServerFacts &serverFacts;
+        ServicesRoute &servicesRoute;
         SessionLink &link;
     };
     explicit BranchContext(const Parts &parts);
@@ -59,6 +62,7 @@ public:
     NickCompletion &nickCompletion() { return m_parts.nickCompletion; }
     CtcpReplyLimiter &ctcpReplyLimiter() { return m_parts.ctcpReplyLimiter; }
     const ServerFacts &serverFacts() const { return m_parts.serverFacts; }
+    ServicesRoute &servicesRoute() { return m_parts.servicesRoute; }
     SessionLink &link() { return m_parts.link; }
     SessionPresenter &presenter() { return *m_presenter; }
     // nullptr gives a presenter that shows nothing.
@@ -83,6 +87,15 @@ public:
     // The user has or lost a moderator rank in the room: the moderator menu follows.
     void setUserModerates(bool moderates);
     bool isMe(QStringView nick) const;
+    // The row of nick's entry in the room's member list, whatever sign it shows; -1 when it
+    // is not listed.
+    int memberRow(const QString &nick);
+    // The time the line being handled carries (server-time), when it is a line replayed from
+    // more than a minute ago: "[10:20] " in local time, with the date when it is not today.
+    // Empty for a line of now.
+    QString replayStamp() const { return m_replayStamp; }
+    // Takes the time tag of the next line to handle.
+    void noteLineTime(const QString &timeTag);
     // True when name starts as the server's room names start (its CHANTYPES).
     bool isRoomName(QStringView name) const;
     // True when name is the room the user is in (as the server compares names). Lines, joins,
@@ -102,6 +115,7 @@ private:
     Parts m_parts;
     SessionPresenter *m_presenter;
     QString m_expectedJoin;
+    QString m_replayStamp;
     bool m_refuseNewPrivates = false;
     QTimeZone m_timeZone = QTimeZone::systemTimeZone();
 };

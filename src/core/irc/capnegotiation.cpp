@@ -25,15 +25,20 @@ bool offersPlain(QStringView list)
     return false;
 }
 
-bool namesSasl(QStringView list)
+// True when a capability list names capability, with or without a value.
+bool namesCapability(QStringView list, QStringView capability)
 {
     for (const QStringView token : list.tokenize(u' ', Qt::SkipEmptyParts))
-        if (sameWord(token, u"sasl"))
+        if (sameWord(token.left(token.indexOf(u'=')), capability))
             return true;
     return false;
 }
 
 } // namespace
+
+const QStringList CapNegotiation::Wanted = {
+    u"multi-prefix"_qs, u"away-notify"_qs,    u"server-time"_qs,   u"batch"_qs,  u"message-tags"_qs,
+    u"cap-notify"_qs,   u"account-notify"_qs, u"extended-join"_qs, u"chghost"_qs};
 
 CapNegotiation::CapNegotiation(QObject *parent) : QObject(parent), m_timer(this)
 {
@@ -56,19 +61,31 @@ void CapNegotiation::stop()
     m_timer.stop();
     m_state = State::Idle;
     m_plainOffered = false;
+    m_offered.clear();
+    m_requested.clear();
+    m_awaitingAnswer.clear();
     m_nick.clear();
     m_password.clear();
+    if (!m_enabled.isEmpty()) {
+        m_enabled.clear();
+        emit capabilitiesChanged();
+    }
+}
+
+bool CapNegotiation::isEnabled(QStringView capability) const
+{
+    return m_enabled.contains(capability, Qt::CaseInsensitive);
 }
 
 bool CapNegotiation::handle(const IrcMessage &line)
 {
-    if (m_state == State::Idle)
-        return false;
     const QString &command = line.command();
     if (sameWord(command, u"CAP")) {
         capReply(line);
         return true;
     }
+    if (m_state == State::Idle)
+        return false;
     if (sameWord(command, u"AUTHENTICATE")) {
         challenge(line);
         return true;
@@ -89,35 +106,126 @@ bool CapNegotiation::handle(const IrcMessage &line)
 void CapNegotiation::capReply(const IrcMessage &line)
 {
     const QString subcommand = line.param(1);
+    const QString list = line.joinedFrom(2);
     if (sameWord(subcommand, u"LS") && m_state == State::AwaitingList) {
         listReply(line);
-    } else if (sameWord(subcommand, u"ACK") && m_state == State::AwaitingAck) {
-        if (!namesSasl(line.joinedFrom(2))) {
+    } else if (sameWord(subcommand, u"ACK")) {
+        acknowledged(list);
+        if (m_state != State::AwaitingAck)
+            return;
+        if (!m_requested.contains(u"sasl") || !isEnabled(u"sasl")) {
             finish(Outcome::NotOffered, true);
             return;
         }
         m_state = State::AwaitingChallenge;
         emit lineToSend(irc::line(u"AUTHENTICATE", {u"PLAIN"}));
-    } else if (sameWord(subcommand, u"NAK") && m_state == State::AwaitingAck) {
-        finish(Outcome::Refused, true);
+    } else if (sameWord(subcommand, u"NAK")) {
+        forgetRequest(list);
+        if (m_state == State::AwaitingAck)
+            refusedRequest();
+    } else if (sameWord(subcommand, u"NEW")) {
+        offeredLater(list);
+    } else if (sameWord(subcommand, u"DEL")) {
+        withdrawn(list);
     }
-    // Anything else (NEW, DEL, a reply out of turn, nonsense) changes nothing.
+    // Anything else (a reply out of turn, nonsense) changes nothing.
+}
+
+// The server refuses a request as a whole. Signing in matters most: when the refused request
+// held more than "sasl", "sasl" is asked for once more alone.
+void CapNegotiation::refusedRequest()
+{
+    const bool withSasl = m_requested.contains(u"sasl");
+    if (withSasl && m_requested.size() > 1) {
+        m_requested = {u"sasl"_qs};
+        request(m_requested);
+        return;
+    }
+    finish(withSasl ? Outcome::Refused : Outcome::NotOffered, true);
 }
 
 // "CAP * LS * :a b" announces more lines to come; "CAP * LS :c d" is the last one.
 void CapNegotiation::listReply(const IrcMessage &line)
 {
     const bool more = line.paramCount() >= 4 && line.param(2) == u"*";
-    if (offersPlain(line.joinedFrom(more ? 3 : 2)))
+    const QString list = line.joinedFrom(more ? 3 : 2);
+    if (offersPlain(list))
         m_plainOffered = true;
+    for (const QString &wanted : Wanted)
+        if (!m_offered.contains(wanted) && namesCapability(list, wanted))
+            m_offered << wanted;
     if (more)
         return;
-    if (!m_plainOffered) {
+    m_requested = m_offered;
+    if (m_plainOffered && !m_password.isEmpty())
+        m_requested << u"sasl"_qs;
+    if (m_requested.isEmpty()) {
         finish(Outcome::NotOffered, true);
         return;
     }
     m_state = State::AwaitingAck;
-    emit lineToSend(irc::lineWithTrailing(u"CAP", {u"REQ"}, u"sasl"));
+    request(m_requested);
+}
+
+void CapNegotiation::request(const QStringList &capabilities)
+{
+    for (const QString &capability : capabilities)
+        if (!m_awaitingAnswer.contains(capability))
+            m_awaitingAnswer << capability;
+    emit lineToSend(irc::lineWithTrailing(u"CAP", {u"REQ"}, capabilities.join(u' ')));
+}
+
+void CapNegotiation::forgetRequest(QStringView list)
+{
+    for (const QStringView token : list.tokenize(u' ', Qt::SkipEmptyParts))
+        m_awaitingAnswer.removeIf([token](const QString &name) { return sameWord(name, token); });
+}
+
+// "CAP * ACK :a -b": a is on, b is off. Only what this program asked for is turned on, so an
+// acknowledgement nobody asked for enables nothing.
+void CapNegotiation::acknowledged(QStringView list)
+{
+    for (QStringView token : list.tokenize(u' ', Qt::SkipEmptyParts)) {
+        while (!token.isEmpty() && (token.front() == u'~' || token.front() == u'='))
+            token = token.sliced(1);
+        const bool off = token.startsWith(u'-');
+        const QStringView name = off ? token.sliced(1) : token;
+        const bool asked = m_awaitingAnswer.removeIf(
+                               [name](const QString &known) { return sameWord(known, name); }) > 0;
+        if (off || asked)
+            setEnabled(name, !off);
+    }
+}
+
+void CapNegotiation::offeredLater(QStringView list)
+{
+    QStringList request;
+    for (const QString &wanted : Wanted)
+        if (!isEnabled(wanted) && namesCapability(list, wanted))
+            request << wanted;
+    if (!request.isEmpty())
+        this->request(request);
+}
+
+void CapNegotiation::withdrawn(QStringView list)
+{
+    for (const QStringView token : list.tokenize(u' ', Qt::SkipEmptyParts))
+        setEnabled(token, false);
+}
+
+void CapNegotiation::setEnabled(QStringView token, bool on)
+{
+    // "name=value" names name.
+    const QStringView name = token.left(token.indexOf(u'='));
+    if (!Wanted.contains(name, Qt::CaseInsensitive) && !sameWord(name, u"sasl"))
+        return;
+    if (isEnabled(name) == on)
+        return;
+    if (on)
+        m_enabled << name.toString().toLower();
+    else
+        m_enabled.removeIf([name](const QString &known) { return sameWord(known, name); });
+    emit capabilitiesChanged();
 }
 
 void CapNegotiation::challenge(const IrcMessage &line)
@@ -166,7 +274,13 @@ void CapNegotiation::timedOut()
 
 void CapNegotiation::finish(Outcome outcome, bool releaseRegistration)
 {
-    stop();
+    // The negotiation is over; what the server enabled stays on for the connection.
+    m_timer.stop();
+    m_state = State::Idle;
+    m_offered.clear();
+    m_requested.clear();
+    m_nick.clear();
+    m_password.clear();
     if (releaseRegistration)
         emit lineToSend(irc::line(u"CAP", {u"END"}));
     emit finished(outcome);

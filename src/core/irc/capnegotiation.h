@@ -9,15 +9,18 @@
 
 #include <chrono>
 
-// Signs in with SASL PLAIN while registration is held, when the server offers it: asks what
-// the server can do (CAP LS 302), requests "sasl" and nothing else, answers the server's
-// challenge with the nick and password, and releases registration (CAP END) once the server
-// has given its verdict. The session feeds it every received line while it runs; it answers
-// with the lines to send and, at the end, the outcome. Registration itself (NICK, USER) goes
-// out right behind CAP LS, so a server that knows no CAP registers at once and the
-// negotiation just ends. A server that stops answering is given a time limit, after which
-// registration is released anyway. Nothing received is kept beyond a flag and the state, so a
-// server that floods capability lists costs no memory.
+// Asks the server what it can do (CAP LS 302) while registration is held, requests the
+// capabilities this program understands (Wanted) that it offers, and signs in with SASL PLAIN
+// when a password is known and the server offers it: answers the server's challenge with the
+// nick and password, and releases registration (CAP END) once the server has given its verdict.
+// The session feeds it every received line while it runs; it answers with the lines to send
+// and, at the end, the outcome. Registration itself (NICK, USER) goes out right behind CAP LS,
+// so a server that knows no CAP registers at once and the negotiation just ends. A server that
+// stops answering is given a time limit, after which registration is released anyway.
+// Afterwards it follows the server's "CAP NEW" and "CAP DEL" (cap-notify): a wanted
+// capability offered later is requested, one withdrawn is off. Nothing received is kept beyond
+// the enabled names, which are a subset of Wanted, so a server that floods capability lists
+// costs no memory.
 class CapNegotiation : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,9 @@ public:
     static constexpr std::chrono::milliseconds DefaultTimeout = std::chrono::seconds(15);
     // The most bytes of encoded credentials in one AUTHENTICATE line.
     static constexpr qsizetype ChunkBytes = 400;
+
+    // What the program requests when offered, besides "sasl".
+    static const QStringList Wanted;
 
     enum class Outcome
     {
@@ -48,10 +54,14 @@ public:
     // Forgets the negotiation without a word (the connection is gone).
     void stop();
     bool isActive() const { return m_state != State::Idle; }
+    // True while the server has acknowledged capability (case as in Wanted or "sasl").
+    bool isEnabled(QStringView capability) const;
+    const QStringList &enabled() const { return m_enabled; }
 
     // Offers one received line; true when it belongs to the negotiation alone and is not to be
-    // shown. Lines that also matter to the user (the server's SASL verdict, the welcome) are
-    // taken note of and left to be shown.
+    // shown. Every CAP line is taken, during the negotiation and after it. Lines that also
+    // matter to the user (the server's SASL verdict, the welcome) are taken note of and left to
+    // be shown.
     bool handle(const IrcMessage &line);
 
     // The AUTHENTICATE lines that carry "\0nick\0password" in base64, in chunks of ChunkBytes;
@@ -60,6 +70,8 @@ public:
 
 signals:
     void lineToSend(const QString &line);
+    // The set of enabled capabilities changed.
+    void capabilitiesChanged();
     void finished(CapNegotiation::Outcome outcome);
 
 private:
@@ -74,6 +86,14 @@ private:
 
     void capReply(const IrcMessage &line);
     void listReply(const IrcMessage &line);
+    void request(const QStringList &capabilities);
+    void forgetRequest(QStringView list);
+    void acknowledged(QStringView list);
+    void refusedRequest();
+    // A capability offered after registration (cap-notify), or withdrawn.
+    void offeredLater(QStringView list);
+    void withdrawn(QStringView list);
+    void setEnabled(QStringView capability, bool on);
     void challenge(const IrcMessage &line);
     bool refusedCommand(const IrcMessage &line);
     void verdict(const QString &numeric);
@@ -82,6 +102,13 @@ private:
 
     State m_state = State::Idle;
     bool m_plainOffered = false;
+    // Wanted capabilities offered so far in this CAP LS reply.
+    QStringList m_offered;
+    // What the last CAP REQ of the negotiation asked for.
+    QStringList m_requested;
+    // Everything requested (during the negotiation or after CAP NEW) and not yet answered.
+    QStringList m_awaitingAnswer;
+    QStringList m_enabled;
     QString m_nick;
     QString m_password;
     std::chrono::milliseconds m_timeout = DefaultTimeout;

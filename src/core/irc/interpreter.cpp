@@ -6,7 +6,8 @@
 #include "text/ircstyle.h"
 
 Interpreter::Interpreter(BranchContext &context)
-    : m_context(context), m_messages(context), m_membership(context), m_numerics(context)
+    : m_context(context), m_messages(context), m_membership(context), m_numerics(context),
+      m_presence(context)
 {
     auto message = [this](void (MessageBranches::*branch)(const IrcMessage &)) -> Branch {
         return [this, branch](const IrcMessage &line) { (m_messages.*branch)(line); };
@@ -28,7 +29,10 @@ Interpreter::Interpreter(BranchContext &context)
     addRow(u"nick", membership(&MembershipBranches::nick));
     addRow(u"quit", membership(&MembershipBranches::quit));
     addRow(u"kick", membership(&MembershipBranches::kick));
-    addRow(u"join", membership(&MembershipBranches::join));
+    addRow(u"join", [this](const IrcMessage &line) {
+        m_membership.join(line);
+        m_presence.joinedWithAccount(line);
+    });
     addRow(u"part", membership(&MembershipBranches::part));
     addRow(u"353", membership(&MembershipBranches::names));
     addRow(u"mode", membership(&MembershipBranches::mode));
@@ -61,6 +65,12 @@ Interpreter::Interpreter(BranchContext &context)
     // Capability negotiation is the session's own business; a stray reply is not shown.
     addRow(u"cap", numeric(&N::ignore));
     addRow(u"authenticate", numeric(&N::ignore));
+    addRow(u"away", [this](const IrcMessage &line) { m_presence.away(line); });
+    addRow(u"account", [this](const IrcMessage &line) { m_presence.account(line); });
+    addRow(u"chghost", [this](const IrcMessage &line) { m_presence.changedHost(line); });
+    // Batches only group lines that each stand on their own; tags alone show nothing.
+    addRow(u"batch", numeric(&N::ignore));
+    addRow(u"tagmsg", numeric(&N::ignore));
     // What the server supports is kept, and shown as any other line.
     addRow(u"005", [this](const IrcMessage &line) {
         m_context.noteServerSupport(line);
@@ -86,6 +96,7 @@ void Interpreter::interpret(QString line)
     // While signing in, the capability and SASL replies belong to the negotiation.
     if (m_context.link().takeNegotiationReply(message))
         return;
+    m_context.noteLineTime(message.tag(QStringLiteral("time")));
     const auto row = m_rowOfCommand.constFind(message.command().toUpper());
     if (row == m_rowOfCommand.cend())
         defaultDisplay(message);

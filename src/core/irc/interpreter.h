@@ -4,6 +4,7 @@
 #include "membershipbranches.h"
 #include "messagebranches.h"
 #include "numericbranches.h"
+#include "presencebranches.h"
 
 #include <QHash>
 #include <QString>
@@ -39,6 +40,7 @@ private:
     MessageBranches m_messages;
     MembershipBranches m_membership;
     NumericBranches m_numerics;
+    PresenceBranches m_presence;
     std::vector<Row> m_rows;
     QHash<QString, int> m_rowOfCommand;
 };

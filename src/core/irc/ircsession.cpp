@@ -15,7 +15,7 @@ IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
       m_conversations(m_rooms.current().buffer()), m_blockedNicks(this), m_keepAlive(this),
       m_reconnector(this), m_capNegotiation(this),
       m_context({m_variables, m_rooms, m_conversations, m_blockedNicks, m_nickCompletion,
-                 m_ctcpReplyLimiter, m_serverFacts, *this}),
+                 m_ctcpReplyLimiter, m_serverFacts, m_servicesRoute, *this}),
       m_interpreter(std::make_unique<Interpreter>(m_context))
 {
     connect(&m_connection, &ServerConnection::connected, this, &IrcSession::registerUser);
@@ -36,6 +36,8 @@ IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
             [this](const QString &line) { sendOrDrop(line); });
     connect(&m_capNegotiation, &CapNegotiation::finished, this,
             &IrcSession::capNegotiationFinished);
+    connect(&m_capNegotiation, &CapNegotiation::capabilitiesChanged, this,
+            [this] { m_serverFacts.setCapabilities(m_capNegotiation.enabled()); });
 }
 
 IrcSession::~IrcSession() = default;
@@ -84,10 +86,9 @@ void IrcSession::registerUser()
     // The server's password comes first: a bouncer refuses anything else before it.
     if (!m_serverPassword.isEmpty())
         sendOrDrop(irc::lineWithTrailing(u"PASS", {}, m_serverPassword));
-    // With a password, the server is first asked whether it signs in with SASL; registration
-    // follows at once, so a server that knows no CAP is not kept waiting.
-    if (!m_variables.password().isEmpty())
-        m_capNegotiation.start(m_variables.ownNick(), m_variables.password());
+    // The server is first asked what it can do, and with a password whether it signs in with
+    // SASL; registration follows at once, so a server that knows no CAP is not kept waiting.
+    m_capNegotiation.start(m_variables.ownNick(), m_variables.password());
     sendOrDrop(irc::line(u"NICK", {m_variables.ownNick()}));
     const QString user = commands::user(m_variables.ownNick(), RealName);
     if (!user.isEmpty())
@@ -103,7 +104,7 @@ void IrcSession::capNegotiationFinished(CapNegotiation::Outcome outcome)
     // Otherwise the password stays for NickServ to ask for it as usual.
     if (outcome == CapNegotiation::Outcome::Authenticated)
         m_variables.forgetPassword();
-    if (outcome == CapNegotiation::Outcome::TimedOut)
+    if (outcome == CapNegotiation::Outcome::TimedOut && !m_variables.password().isEmpty())
         appendFormatted(roomBuffer(), colour(4) +
                                           u" *** The server did not finish the SASL sign-in "_qs
                                           u"in time: signing in without it."_qs);
@@ -111,8 +112,9 @@ void IrcSession::capNegotiationFinished(CapNegotiation::Outcome outcome)
 
 void IrcSession::sendOrDrop(QStringView line)
 {
-    if (!line.isEmpty())
-        m_connection.sendLine(line);
+    const QString routed = m_servicesRoute.route(line);
+    if (!routed.isEmpty())
+        m_connection.sendLine(routed);
 }
 
 bool IrcSession::sendOrRefuse(QStringView line)
@@ -125,7 +127,14 @@ bool IrcSession::sendOrRefuse(QStringView line)
                                           u"holds a blank or starts with \":\"."_qs);
         return false;
     }
-    m_connection.sendLine(line);
+    const QString routed = m_servicesRoute.route(line);
+    if (routed.isEmpty()) {
+        appendFormatted(roomBuffer(), colour(4) + u" *** Not sent: this server has no NICKSERV "_qs
+                                                  u"command and its NickServ has not answered "_qs
+                                                  u"as the network's services."_qs);
+        return false;
+    }
+    m_connection.sendLine(routed);
     return true;
 }
 
@@ -298,9 +307,8 @@ void IrcSession::releaseConversation(const QString &caption)
 
 void IrcSession::startRefresh()
 {
-    // The ranks go with the list: the names asked for fill both again.
-    room().members().clear();
-    room().ranks().clear();
+    // The ranks and details go with the list: the names asked for fill them again.
+    room().forgetMembers();
     roomBuffer().clear();
     m_blockedNicks.clear();
     room().topic().clear();
@@ -330,7 +338,14 @@ void IrcSession::signedIn()
 
 bool IrcSession::takeNegotiationReply(const IrcMessage &message)
 {
-    return m_capNegotiation.isActive() && m_capNegotiation.handle(message);
+    if (m_capNegotiation.handle(message))
+        return true;
+    QString resend;
+    if (!m_servicesRoute.takeAliasRefusal(message, resend))
+        return false;
+    if (!resend.isEmpty())
+        m_connection.sendLine(resend);
+    return !resend.isEmpty();
 }
 
 void IrcSession::sessionEndedByServer(bool stayGone)

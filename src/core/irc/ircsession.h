@@ -46,6 +46,8 @@ public:
     // The server's own password (a bouncer's login), sent as "PASS" before anything else on
     // every connection to this server; empty for none.
     void setServerPassword(const QString &password) { m_serverPassword = password; }
+    // The host the network's services use, when it is not "services.…".
+    void setServicesHost(const QString &host) { m_servicesRoute.setServicesHost(host); }
     // Connect over TLS (verified) instead of plain text, from the next connection on.
     void setTls(bool tls) { m_tls = tls; }
     // True while the connection is open over verified TLS.
@@ -72,8 +74,8 @@ public:
     Reconnector &reconnector() { return m_reconnector; }
     // "&Reconnect Automatically": turning it off while a retry waits ends the retries.
     void setReconnectAutomatically(bool on);
-    // Signs in with SASL before registration ends, when a password is known; runs from the
-    // connection until the server's verdict.
+    // Asks for the capabilities the program understands, and signs in with SASL before
+    // registration ends when a password is known; then follows the server's changes to them.
     CapNegotiation &capNegotiation() { return m_capNegotiation; }
     // What the server said about itself this connection; defaults until it says.
     const ServerFacts &serverFacts() const { return m_serverFacts; }
@@ -168,6 +170,7 @@ private:
     QString m_signInPassword;
     CapNegotiation m_capNegotiation;
     ServerFacts m_serverFacts;
+    ServicesRoute m_servicesRoute;
     bool m_connected = false;
     BranchContext m_context;
     std::unique_ptr<Interpreter> m_interpreter;

@@ -17,14 +17,7 @@ using displaysafety::shownNick;
 
 int MembershipBranches::rowOf(const QString &nick) const
 {
-    if (nick.isEmpty())
-        return -1;
-    MemberList &members = m_context.room().members();
-    for (const QChar sign : m_context.serverFacts().rankSigns()) {
-        if (const int row = members.findExact(sign + nick); row >= 0)
-            return row;
-    }
-    return members.findExact(nick);
+    return m_context.memberRow(nick);
 }
 
 void MembershipBranches::knowRanksOf(const QString &nick)
@@ -53,6 +46,7 @@ void MembershipBranches::dropMember(const QString &nick)
     if (const int row = rowOf(nick); row >= 0)
         m_context.room().members().removeAt(row);
     m_context.room().ranks().forget(nick);
+    m_context.room().details().forget(nick);
 }
 
 void MembershipBranches::join(const IrcMessage &line)
@@ -148,6 +142,7 @@ void MembershipBranches::nick(const IrcMessage &line)
     knowRanksOf(line.nick());
     if (ranks.contains(line.nick())) {
         ranks.rename(line.nick(), newNick);
+        m_context.room().details().rename(line.nick(), newNick);
         relist(line.nick(), newNick);
     }
 }
@@ -226,7 +221,11 @@ void MembershipBranches::names(const IrcMessage &line)
         qsizetype signCount = 0;
         while (signCount < piece.size() && order.contains(piece[signCount]))
             ++signCount;
-        const QString nick = piece.mid(signCount).toString();
+        // A server that names members with their address (userhost-in-names) gives the nick
+        // first.
+        QStringView named = piece.mid(signCount);
+        named = named.left(named.indexOf(u'!'));
+        const QString nick = named.toString();
         if (nick.isEmpty())
             continue; // blank pieces and bare signs are no one
         const QStringView signs = piece.left(signCount);

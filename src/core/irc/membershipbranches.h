@@ -22,7 +22,6 @@ public:
     void mode(const IrcMessage &line);
 
 private:
-    // The row of nick's entry, whatever sign it shows; -1 when it is not listed.
     int rowOf(const QString &nick) const;
     // A member listed before the ranks were kept (one entry, one sign) gets them from the list.
     void knowRanksOf(const QString &nick);

@@ -69,6 +69,12 @@ QString saidBy(const QString &shownSender, const QString &text)
 
 } // namespace
 
+QString MessageBranches::stamped(const QString &text) const
+{
+    const QString stamp = m_context.replayStamp();
+    return stamp.isEmpty() ? text : colour(14) + stamp + text;
+}
+
 void MessageBranches::ping(const IrcMessage &line)
 {
     m_context.link().sendOrDrop(irc::lineWithTrailing(u"PONG", {}, line.param(0)));
@@ -76,21 +82,22 @@ void MessageBranches::ping(const IrcMessage &line)
 
 void MessageBranches::notice(const IrcMessage &line)
 {
-    // Anyone can send a notice: except NickServ's and the server's, each names its sender, and
-    // only NickServ's drive the identification.
+    // Anyone can send a notice: except the services' NickServ's and the server's, each names
+    // its sender, and only NickServ's drive the identification.
     const bool fromNickServ = isFromNickServ(line);
     const QString sender = fromNickServ || line.nick().isEmpty()
                                ? QString()
                                : u" from "_qs + bold + shownNick(line.nick()) + bold;
-    appendFormatted(m_context.room().buffer(), colour(6) + u"*** Notice"_qs + sender + u", "_qs +
-                                                   colour(2) + isolated(line.joinedFrom(1)));
+    appendFormatted(m_context.room().buffer(),
+                    stamped(colour(6) + u"*** Notice"_qs + sender + u", "_qs + colour(2) +
+                            isolated(line.joinedFrom(1))));
     if (fromNickServ)
         identifyFlow(line);
 }
 
-bool MessageBranches::isFromNickServ(const IrcMessage &line) const
+bool MessageBranches::isFromNickServ(const IrcMessage &line)
 {
-    return casemapping::sameName(line.nick(), u"NickServ", m_context.serverFacts().caseMapping());
+    return m_context.servicesRoute().isFromNickServ(line, m_context.serverFacts().caseMapping());
 }
 
 void MessageBranches::identifyFlow(const IrcMessage &line)
@@ -130,9 +137,9 @@ void MessageBranches::privmsg(const IrcMessage &line)
     const QString target = line.param(0);
     if (m_context.isRoomName(target) && !m_context.isCurrentRoom(target)) {
         const bool action = isAction(text);
-        m_context.showOtherRoomLine(target, action ? colour(6) + u' ' + shownNick(sender) +
-                                                         isolated(actionText(text))
-                                                   : saidBy(shownNick(sender), text));
+        m_context.showOtherRoomLine(target, stamped(action ? colour(6) + u' ' + shownNick(sender) +
+                                                                 isolated(actionText(text))
+                                                           : saidBy(shownNick(sender), text)));
     } else if (m_context.isRoomName(target))
         roomMessage(text, sender);
     else
@@ -176,9 +183,9 @@ void MessageBranches::roomMessage(const QString &text, const QString &sender)
     const QString said = action ? actionText(text) : text;
     const QString shownSender = shownNick(sender);
     if (action)
-        appendFormatted(view, colour(6) + u' ' + shownSender + isolated(said));
+        appendFormatted(view, stamped(colour(6) + u' ' + shownSender + isolated(said)));
     else
-        appendFormatted(view, saidBy(shownSender, said));
+        appendFormatted(view, stamped(saidBy(shownSender, said)));
     noteMention(line, sender, shownSender, said, action);
 }
 
@@ -193,12 +200,26 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
         return;
     // The line as stored has lost its formatting codes already; only what was said is searched,
     // after " < sender > " or the action's " sender".
-    const qsizetype saidFrom = utf8Length(shownSender) + (action ? 1 : 6);
+    const qsizetype saidFrom =
+        m_context.replayStamp().size() + utf8Length(shownSender) + (action ? 1 : 6);
     if (!mentions::containsNick(view.lineUtf8(line), nick, saidFrom, mapping))
         return;
     view.highlightLine(line);
     // An action reads as a sentence about its sender: "Ann waves at alice".
     m_context.presenter().mentioned(sender, scanFormatted(action ? sender + said : said).text);
+}
+
+// A partner who is a member of the room has their account, if any, in the window's heading.
+void MessageBranches::showPartnerAccount(int slot, const QString &partner)
+{
+    Room &room = m_context.room();
+    if (!room.ranks().contains(partner))
+        return;
+    const MemberDetails::Details *details = room.details().find(partner);
+    const QString account = details ? details->account : QString();
+    ConversationTable &table = m_context.conversations();
+    if (table.setPartnerAccount(slot, account))
+        m_context.presenter().setConversationAccount(slot, account);
 }
 
 void MessageBranches::privateMessage(const IrcMessage &line, const QString &sender)
@@ -236,6 +257,7 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
     presenter.flashConversationWindow(slot);
     ChatBuffer &view = table.view(slot);
     if (held >= 0 || free >= 0) {
+        showPartnerAccount(slot, sender);
         const QString address = line.userAtHost();
         if (QString before; table.notePartnerAddress(slot, address, &before)) {
             // Someone else may have taken the nick: the user sees it before reading on.
@@ -244,7 +266,7 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
                                       shown + u'!' + isolated(table.partnerAddress(slot)) +
                                       u" (was "_qs + shown + u'!' + isolated(before) + u')');
         }
-        appendFormatted(view, saidBy(shownNick(sender), message));
+        appendFormatted(view, stamped(saidBy(shownNick(sender), message)));
         return;
     }
     // Every slot is held by someone else: shown in the first window, logged under the
@@ -252,6 +274,6 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
     const std::unique_ptr<LineLog> ownLog = table.logFor(sender);
     LineLog *const windowLog = view.log();
     view.setLog(ownLog.get());
-    appendFormatted(view, saidBy(shownNick(sender), message));
+    appendFormatted(view, stamped(saidBy(shownNick(sender), message)));
     view.setLog(windowLog);
 }

@@ -16,8 +16,11 @@ public:
     void privmsg(const IrcMessage &line);
 
 private:
+    // The line after the time it was sent, when it is replayed from a while ago.
+    QString stamped(const QString &text) const;
+    void showPartnerAccount(int slot, const QString &partner);
     // Only the network's NickServ may lock the input or ask for the password.
-    bool isFromNickServ(const IrcMessage &line) const;
+    bool isFromNickServ(const IrcMessage &line);
     // Anope's and Atheme's prompts and answers (servicesreplies) drive the identification.
     void identifyFlow(const IrcMessage &line);
     void answerCtcp(const QString &text, const QString &sender);

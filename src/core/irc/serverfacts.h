@@ -38,6 +38,12 @@ public:
     // 0 while the server has not said.
     int nickLength() const { return m_nickLength; }
     const QString &network() const { return m_network; }
+    // The IRCv3 capabilities the server enabled for this connection (a handful of names).
+    void setCapabilities(const QStringList &enabled) { m_capabilities = enabled; }
+    bool hasCapability(QStringView name) const
+    {
+        return m_capabilities.contains(name, Qt::CaseInsensitive);
+    }
 
 private:
     void setPrefix(QStringView value);
@@ -52,4 +58,5 @@ private:
     CaseMapping m_caseMapping = CaseMapping::Rfc1459;
     int m_nickLength = 0;
     QString m_network;
+    QStringList m_capabilities;
 };

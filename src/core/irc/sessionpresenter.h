@@ -68,6 +68,12 @@ public:
     }
     // Shows the slot's window as it is.
     virtual void showConversationWindow(int slot) { Q_UNUSED(slot); }
+    // The partner of the slot is signed in to account (empty: not, or unknown).
+    virtual void setConversationAccount(int slot, const QString &account)
+    {
+        Q_UNUSED(slot);
+        Q_UNUSED(account);
+    }
     virtual void flashConversationWindow(int slot) { Q_UNUSED(slot); }
 
     // Someone else's room line named the user; text is what they said, without formatting.

@@ -66,6 +66,7 @@ void ConversationTable::claim(int slot, const QString &nick)
 {
     m_partners[size_t(slot)] = nick;
     m_addresses[size_t(slot)].clear();
+    m_accounts[size_t(slot)].clear();
     logTo(slot, nick);
 }
 
@@ -91,6 +92,15 @@ bool ConversationTable::notePartnerAddress(int slot, const QString &address, QSt
     return changed;
 }
 
+bool ConversationTable::setPartnerAccount(int slot, QStringView account)
+{
+    QString &known = m_accounts[size_t(slot)];
+    if (known == account.left(MaxAddressLength))
+        return false;
+    known = account.left(MaxAddressLength).toString();
+    return true;
+}
+
 void ConversationTable::logTo(int slot, const QString &nick)
 {
     if (!m_logFactory)
@@ -112,6 +122,7 @@ void ConversationTable::releaseConversation(const QString &caption)
     if (slot >= 0 && !caption.isEmpty()) {
         m_partners[size_t(slot)].clear();
         m_addresses[size_t(slot)].clear();
+        m_accounts[size_t(slot)].clear();
     }
 }
 

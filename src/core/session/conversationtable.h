@@ -60,6 +60,10 @@ public:
     // when a known address changed: the nick may now be someone else's. An empty address
     // (a line without one) changes nothing.
     bool notePartnerAddress(int slot, const QString &address, QString *previous = nullptr);
+    // The services account the partner is signed in to, as the server last told; empty while
+    // unknown or signed out. True when it changed.
+    QString partnerAccount(int slot) const { return m_accounts[size_t(slot)]; }
+    bool setPartnerAccount(int slot, QStringView account);
     // Where the conversation with a partner is logged (none when the factory gives nullptr).
     // The table keeps the log of each held slot.
     using LogFactory = std::function<std::unique_ptr<LineLog>(const QString &nick)>;
@@ -87,5 +91,6 @@ private:
     std::array<std::unique_ptr<LineLog>, SlotCount> m_logs;
     std::array<QString, SlotCount> m_captions;
     std::array<QString, SlotCount> m_addresses;
+    std::array<QString, SlotCount> m_accounts;
     CaseMapping m_caseMapping = CaseMapping::Rfc1459;
 };

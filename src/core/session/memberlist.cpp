@@ -1,5 +1,8 @@
 #include "memberlist.h"
 
+#include "memberdetails.h"
+#include "ranksigns.h"
+
 namespace {
 // A names burst that never ends with its end-of-names reply still shows after this long.
 constexpr int kFlushDelayMs = 250;
@@ -19,9 +22,39 @@ int MemberList::rowCount(const QModelIndex &parent) const
 
 QVariant MemberList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= m_entries.size())
         return QVariant();
-    return m_entries.at(index.row());
+    const QString &entry = m_entries.at(index.row());
+    if (role == Qt::DisplayRole)
+        return entry;
+    if ((role != Qt::ToolTipRole && role != AwayRole) || !m_details)
+        return QVariant();
+    const QString nick = ranksigns::withoutSign(entry, m_rankSigns).toString();
+    if (role == AwayRole) {
+        const MemberDetails::Details *details = m_details->find(nick);
+        return details && details->away;
+    }
+    const QString description = m_details->describe(nick);
+    return description.isEmpty() ? QVariant() : QVariant(nick + u'\n' + description);
+}
+
+void MemberList::setRankSigns(const QString &signs)
+{
+    if (signs == m_rankSigns)
+        return;
+    flushPending();
+    beginResetModel();
+    m_rankSigns = signs;
+    m_entries.setRankSigns(signs);
+    endResetModel();
+}
+
+void MemberList::detailsChanged(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {Qt::ToolTipRole, AwayRole});
 }
 
 QString MemberList::at(int row) const

@@ -2,6 +2,8 @@
 
 #include "sortedentries.h"
 
+class MemberDetails;
+
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QTimer>
@@ -16,7 +18,20 @@ class MemberList : public QAbstractListModel
 {
     Q_OBJECT
 public:
+    enum Role
+    {
+        // True for a member who is away; the tool tip (Qt::ToolTipRole) tells the reason and
+        // the account, as plain text.
+        AwayRole = Qt::UserRole + 1
+    };
+
     explicit MemberList(QObject *parent = nullptr);
+    // Where the tool tips and away marks come from; nullptr for none.
+    void setDetails(const MemberDetails *details) { m_details = details; }
+    // The signs that may open an entry, highest rank first (the server's PREFIX).
+    void setRankSigns(const QString &signs);
+    // The member's details changed: views draw the entry again.
+    void detailsChanged(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -47,4 +62,6 @@ private:
     mutable QStringList m_pending;
     QTimer m_flushTimer;
     CaseMapping m_caseMapping = CaseMapping::Ascii;
+    const MemberDetails *m_details = nullptr;
+    QString m_rankSigns = u"~&@%+"_qs;
 };

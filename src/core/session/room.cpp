@@ -3,12 +3,19 @@
 Room::Room(const QString &name) : m_name(name)
 {
     m_topic.setSizeSource(&m_buffer);
+    m_members.setDetails(&m_details);
+}
+
+void Room::forgetMembers()
+{
+    m_members.clear();
+    m_ranks.clear();
+    m_details.clear();
 }
 
 void Room::leave()
 {
-    m_members.clear();
-    m_ranks.clear();
+    forgetMembers();
     m_topic.clear();
     m_modes.clear();
     m_formattingRefused = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memberdetails.h"
 #include "memberlist.h"
 #include "memberranks.h"
 #include "text/chatbuffer.h"
@@ -29,6 +30,8 @@ public:
     const MemberList &members() const { return m_members; }
     // Every rank each member holds; the list shows the highest.
     MemberRanks &ranks() { return m_ranks; }
+    // Accounts and away states of members; the member list's tool tips show them.
+    MemberDetails &details() { return m_details; }
     // True when nick may be listed: a member already, or the list has room.
     bool canList(const QString &nick) const
     {
@@ -47,6 +50,8 @@ public:
 
     // The user is no longer in the room: members, topic, modes and rank go.
     void leave();
+    // "&Refresh": members, ranks and details go, to be listed again.
+    void forgetMembers();
 
 private:
     QString m_name;
@@ -54,6 +59,7 @@ private:
     ChatBuffer m_topic;
     MemberList m_members;
     MemberRanks m_ranks;
+    MemberDetails m_details;
     QString m_modes;
     bool m_formattingRefused = false;
     bool m_userModerates = false;

@@ -25,5 +25,12 @@ void RoomList::setCaseMapping(CaseMapping mapping)
     for (const auto &room : m_rooms) {
         room->members().setCaseMapping(mapping);
         room->ranks().setCaseMapping(mapping);
+        room->details().setCaseMapping(mapping);
     }
+}
+
+void RoomList::setRankSigns(const QString &signs)
+{
+    for (const auto &room : m_rooms)
+        room->members().setRankSigns(signs);
 }

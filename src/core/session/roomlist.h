@@ -20,6 +20,8 @@ public:
     const Room &current() const { return *m_rooms.front(); }
     // The room called name, or nullptr.
     Room *find(QStringView name);
+    // The server's rank signs, highest first: member lists sort by them.
+    void setRankSigns(const QString &signs);
     // The user joined name: the current room is that room from now on.
     void moveCurrentTo(const QString &name);
     void setCaseMapping(CaseMapping mapping);

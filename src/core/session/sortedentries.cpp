@@ -17,12 +17,12 @@ std::u16string_view units(const QString &text)
 
 namespace {
 
-// Where a rank sign puts an entry: the signs in rank order, then entries without one.
-char16_t rankOf(QStringView text)
+// Where a rank sign puts an entry: the signs in rank order (1 for the highest), then entries
+// without one.
+char16_t rankOf(QStringView text, QStringView signs)
 {
-    static constexpr std::u16string_view signs = u"~&@%+";
-    const size_t rank = text.isEmpty() ? signs.npos : signs.find(text.front().unicode());
-    return char16_t(rank == signs.npos ? signs.size() + 1 : rank + 1);
+    const qsizetype rank = text.isEmpty() ? -1 : signs.indexOf(text.front());
+    return char16_t(rank < 0 ? signs.size() + 1 : rank + 1);
 }
 
 // ASCII symbols sort before digits and letters, in their own code order: they are moved below
@@ -42,10 +42,10 @@ constexpr std::array<char16_t, 128> kAsciiKeys = [] {
 
 } // namespace
 
-QString SortedEntries::sortKey(QStringView text)
+QString SortedEntries::sortKey(QStringView text) const
 {
-    const char16_t rank = rankOf(text);
-    const QStringView name = rank <= 5 ? text.mid(1) : text;
+    const char16_t rank = rankOf(text, m_rankSigns);
+    const QStringView name = rank <= m_rankSigns.size() ? text.mid(1) : text;
     // Nicks are nearly always ASCII: fold those here, in place, so a names burst makes one
     // small string per member.
     QString key(name.size() + 1, Qt::Uninitialized);
@@ -62,7 +62,7 @@ QString SortedEntries::sortKey(QStringView text)
     return key;
 }
 
-SortedEntries::Entry SortedEntries::makeEntry(const QString &text)
+SortedEntries::Entry SortedEntries::makeEntry(const QString &text) const
 {
     QString key = sortKey(text);
     const auto packed = [&key](qsizetype from) {
@@ -121,7 +121,7 @@ int SortedEntries::findIgnoringCase(QStringView text, CaseMapping mapping) const
     // Sort keys tell [ ] \ ~ from { } | ^: under a mapping that takes some of them for one
     // another, a name holding one of them is looked for entry by entry.
     static constexpr std::u16string_view symbols = u"[]\\~{}|^";
-    const QStringView name = rankOf(text) <= 5 ? text.mid(1) : text;
+    const QStringView name = rankOf(text, m_rankSigns) <= m_rankSigns.size() ? text.mid(1) : text;
     const bool foldsSymbols =
         mapping != CaseMapping::Ascii && std::any_of(name.cbegin(), name.cend(), [](QChar c) {
             return symbols.find(c.unicode()) != std::u16string_view::npos;
@@ -131,12 +131,12 @@ int SortedEntries::findIgnoringCase(QStringView text, CaseMapping mapping) const
 
 int SortedEntries::findFolded(QStringView text, CaseMapping mapping) const
 {
-    const char16_t rank = rankOf(text);
-    const QStringView name = rank <= 5 ? text.mid(1) : text;
+    const char16_t rank = rankOf(text, m_rankSigns);
+    const QStringView name = rank <= m_rankSigns.size() ? text.mid(1) : text;
     int row = 0;
     for (const Block &block : m_blocks) {
         for (const Entry &entry : block) {
-            const QStringView entryName = entry.key.front().unicode() <= 5
+            const QStringView entryName = entry.key.front().unicode() <= m_rankSigns.size()
                                               ? QStringView(entry.text).mid(1)
                                               : QStringView(entry.text);
             if (entry.key.front().unicode() == rank &&
@@ -213,6 +213,16 @@ void SortedEntries::removeAt(int row)
     if (m_blocks[block].empty())
         m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(block));
     --m_size;
+}
+
+void SortedEntries::setRankSigns(const QString &signs)
+{
+    if (signs == m_rankSigns)
+        return;
+    m_rankSigns = signs;
+    const QStringList texts = toList();
+    clear();
+    insertMany(texts);
 }
 
 void SortedEntries::clear()

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-// Member entries in list order: those with a rank sign first, by rank (~ & @ % +), then the
+// Member entries in list order: those with a rank sign first, by rank (~ & @ % + unless the
+// server ranks others), then the
 // rest; within each, alphabetical without regard to case, with symbols before digits and
 // letters. Kept in blocks of a few hundred, so an insertion or removal in a list of tens of
 // thousands moves only one block. Each text carries its rank and sort key, computed once, so
@@ -15,6 +16,9 @@
 class SortedEntries
 {
 public:
+    // The signs that rank entries, highest first (the server's PREFIX); every entry is placed
+    // anew when they change.
+    void setRankSigns(const QString &signs);
     int size() const { return m_size; }
     const QString &at(int row) const;
 
@@ -42,8 +46,8 @@ private:
     using Block = std::vector<Entry>;
 
     static bool less(const Entry &a, const Entry &b);
-    static Entry makeEntry(const QString &text);
-    static QString sortKey(QStringView text);
+    Entry makeEntry(const QString &text) const;
+    QString sortKey(QStringView text) const;
     // The row of the entry whose sort key equals that of text, or -1.
     int findByKey(QStringView text) const;
     // The first row whose text equals text under the mapping, found entry by entry.
@@ -57,4 +61,5 @@ private:
 
     std::vector<Block> m_blocks;
     int m_size = 0;
+    QString m_rankSigns = u"~&@%+"_qs;
 };

@@ -74,6 +74,11 @@ void ChannelPresenter::renameConversationWindow(int slot, const QString &partner
     m_privates.rename(slot, partner);
 }
 
+void ChannelPresenter::setConversationAccount(int slot, const QString &account)
+{
+    m_privates.setAccount(slot, account);
+}
+
 void ChannelPresenter::showConversationWindow(int slot)
 {
     m_privates.show(slot);

@@ -33,6 +33,7 @@ public:
     ConversationWindowState conversationWindowState(int slot) override;
     void openConversationWindow(int slot, const QString &caption) override;
     void renameConversationWindow(int slot, const QString &partner) override;
+    void setConversationAccount(int slot, const QString &account) override;
     void showConversationWindow(int slot) override;
     void flashConversationWindow(int slot) override;
     void mentioned(const QString &sender, const QString &text) override;

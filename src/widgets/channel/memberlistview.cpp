@@ -1,9 +1,12 @@
 #include "memberlistview.h"
 
+#include "session/memberlist.h"
 #include "text/displaysafety.h"
 
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -16,6 +19,39 @@ public:
     QString displayText(const QVariant &value, const QLocale &) const override
     {
         return displaysafety::shownNick(value.toString());
+    }
+
+protected:
+    // An away member is drawn in the palette's disabled text colour.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(MemberList::AwayRole).toBool()) {
+            const QColor greyed = option->palette.color(QPalette::Disabled, QPalette::Text);
+            option->palette.setColor(QPalette::Text, greyed);
+            option->palette.setColor(
+                QPalette::HighlightedText,
+                option->palette.color(QPalette::Disabled, QPalette::HighlightedText));
+        }
+    }
+
+    // The tool tip is the network's text: shown as plain text, never as markup.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::ToolTipRole).toString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        QString html;
+        for (const QString &line : text.split(u'\n'))
+            html += u"<div style='white-space:pre'>"_qs +
+                    displaysafety::shownNick(line).toHtmlEscaped() + u"</div>"_qs;
+        QToolTip::showText(event->globalPos(), html, view, option.rect);
+        return true;
     }
 };
 

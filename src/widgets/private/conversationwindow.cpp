@@ -131,8 +131,22 @@ void ConversationWindow::setPartner(const QString &partner)
     // A nick's invisible and directional characters must not make it pass for another.
     const QString shown = displaysafety::shownNick(partner);
     setWindowTitle(shown);
-    m_partnerLabel->setText(shown);
+    showPartnerLabel();
     m_input->setAccessibleName(QStringLiteral("Message to %1").arg(shown));
+}
+
+void ConversationWindow::setAccount(const QString &account)
+{
+    m_account = account;
+    showPartnerLabel();
+}
+
+void ConversationWindow::showPartnerLabel()
+{
+    const QString shown = displaysafety::shownNick(m_partner);
+    m_partnerLabel->setText(m_account.isEmpty() ? shown
+                                                : shown + u"  (account "_qs +
+                                                      displaysafety::shownNick(m_account) + u')');
 }
 
 void ConversationWindow::open(const QString &partner)
@@ -242,5 +256,6 @@ void ConversationWindow::closeEvent(QCloseEvent *event)
     m_buffer.clear();
     m_input->clear();
     m_copiedText.clear();
+    m_account.clear();
     event->accept();
 }

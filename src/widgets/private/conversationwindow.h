@@ -36,6 +36,8 @@ public:
     // The partner goes on under another nick: caption and heading follow, the conversation
     // stays as it is.
     void setPartner(const QString &partner);
+    // The services account the partner is signed in to, shown after the nick; empty for none.
+    void setAccount(const QString &account);
 
     // Sends what the input box holds to the partner, one message per line, and empties the
     // box; blank input stays where it is and nothing is sent.
@@ -61,6 +63,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showPartnerLabel();
     void appendStartLine();
     void applyMinimumSize();
     void colourStartLabel();
@@ -72,6 +75,7 @@ private:
     RoomComposer &m_composer;
     const RoomFormatting &m_formatting;
     QString m_partner;
+    QString m_account;
     QString m_copiedText;
     ChatView *m_view = nullptr;
     QLabel *m_partnerLabel = nullptr;

@@ -59,6 +59,11 @@ void ConversationWindows::rename(int slot, const QString &partner)
         window->setPartner(partner);
 }
 
+void ConversationWindows::setAccount(int slot, const QString &account)
+{
+    window(slot).setAccount(account);
+}
+
 void ConversationWindows::show(int slot)
 {
     window(slot).show();

@@ -35,6 +35,8 @@ public:
     void open(int slot, const QString &caption);
     // The slot's window, if made, shows the partner's new nick.
     void rename(int slot, const QString &partner);
+    // The partner's services account for the heading; empty for none.
+    void setAccount(int slot, const QString &account);
     void show(int slot);
     void flash(int slot);
 
