@@ -68,6 +68,9 @@ void Application::showLogin()
     connect(m_login, &QObject::destroyed, this, [this] { m_login = nullptr; });
     connect(m_login, &LoginWindow::connectRequested, this, [this] {
         useTls(m_login->secureConnection());
+        // Typed for the server the window names; a password from the environment stays.
+        if (!m_login->serverPassword().isEmpty())
+            m_session.setServerPassword(m_login->serverPassword());
         openChannel();
     });
     connect(m_login, &LoginWindow::cancelRequested, this, &Application::exitProgram);

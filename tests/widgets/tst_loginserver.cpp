@@ -3,6 +3,7 @@
 #include "startuptesting.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace startuptest;
 
@@ -20,6 +21,7 @@ private slots:
     void savedLoginStaysWithItsServer();
     void passwordSavedForAnotherServerStaysThere();
     void comingBackSavesNoPasswordForAnotherServer();
+    void serverPasswordStaysWithItsServer();
 
 private:
     TemporaryHome m_home;
@@ -140,6 +142,54 @@ void TestLoginServer::comingBackSavesNoPasswordForAnotherServer()
     QVERIFY(!check(&login, "rempwd")->isChecked());
     QCOMPARE(stored(u"password"_qs), u"pw"_qs);
     QCOMPARE(stored(u"passwordserver"_qs), Missing);
+}
+
+// A bouncer's own password: hidden until asked for, saved with "Save Password" for the server
+// it was typed for, and filled in again only for that server (another port is another server).
+void TestLoginServer::serverPasswordStaysWithItsServer()
+{
+    const StartServer bouncer{u"localhost"_qs, 6699, false};
+    {
+        SessionVariables vars;
+        LoginWindow login(vars, bouncer);
+        QVERIFY(showActive(&login));
+        QLineEdit *serverBox = box(&login, "txtserverpassword");
+        QVERIFY(!serverBox->isVisible());
+        click(&login, "cmdserverpassword");
+        QVERIFY(serverBox->isVisible());
+        QVERIFY(serverBox->hasFocus());
+        QCOMPARE(serverBox->echoMode(), QLineEdit::Password);
+        retype(box(&login, "txtnick"), u"bob"_qs);
+        QTest::keyClicks(serverBox, u"me/net:s3cret"_qs);
+        click(&login, "rempwd");
+        click(&login, "cmdok");
+        QCOMPARE(login.serverPassword(), u"me/net:s3cret"_qs);
+        QCOMPARE(stored(u"serverpassword"_qs), u"me/net:s3cret"_qs);
+        QCOMPARE(stored(u"serverpasswordserver"_qs), u"localhost:6699"_qs);
+        // Never taken for the nickname's password.
+        QCOMPARE(vars.password(), QString());
+    }
+    const auto shownFor = [](const StartServer &server) {
+        SessionVariables vars;
+        LoginWindow login(vars, server);
+        if (!showActive(&login))
+            return u"not shown"_qs;
+        QLineEdit *serverBox = box(&login, "txtserverpassword");
+        return serverBox->isVisible() ? serverBox->text() : u"hidden"_qs;
+    };
+    QCOMPARE(shownFor(bouncer), u"me/net:s3cret"_qs);
+    QCOMPARE(shownFor(StartServer{}), u"hidden"_qs);
+    QCOMPARE(shownFor(StartServer{u"localhost"_qs, 6698, false}), u"hidden"_qs);
+
+    // Connecting without "Save Password" forgets it.
+    SessionVariables vars;
+    LoginWindow login(vars, bouncer);
+    QVERIFY(showActive(&login));
+    retype(box(&login, "txtnick"), u"bob"_qs);
+    QVERIFY(!check(&login, "rempwd")->isChecked());
+    click(&login, "cmdok");
+    QCOMPARE(login.serverPassword(), u"me/net:s3cret"_qs);
+    QCOMPARE(stored(u"serverpassword"_qs), QString());
 }
 
 QTEST_MAIN(TestLoginServer)

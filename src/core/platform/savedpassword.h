@@ -15,3 +15,10 @@ QString savedPasswordFor(const ServerAddress &server);
 void savePasswordFor(const ServerAddress &server, const QString &password);
 // Forgets the saved password when it is server's; one saved for another server stays.
 void forgetSavedPasswordOf(const ServerAddress &server);
+
+// The server's own password (a bouncer's login, sent as PASS) is kept the same way, as
+// "serverpassword" beside "serverpasswordserver", and only ever for the server it was saved
+// for: a store without the server beside it holds none.
+QString savedServerPasswordFor(const ServerAddress &server);
+void saveServerPasswordFor(const ServerAddress &server, const QString &password);
+void forgetSavedServerPasswordOf(const ServerAddress &server);

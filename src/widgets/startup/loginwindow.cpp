@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -240,6 +241,21 @@ void LoginWindow::makeInputs()
     m_tlsCheck = addCheckBox(this, "chktls", QStringLiteral("Secure connection (TLS)"),
                              QStringLiteral("Encrypt The Connection And Verify The Server"));
 
+    m_serverPasswordButton = new QPushButton(QStringLiteral("Server password..."), this);
+    m_serverPasswordButton->setObjectName(QStringLiteral("cmdserverpassword"));
+    m_serverPasswordButton->setFlat(true);
+    m_serverPasswordButton->setToolTip(
+        QStringLiteral("A Password The Server Or Bouncer Itself Asks For"));
+    m_serverPasswordLabel = addLabel(this, "lblserverpassword", QStringLiteral("Server password"));
+    m_serverPasswordBox = new QLineEdit(this);
+    m_serverPasswordBox->setObjectName(QStringLiteral("txtserverpassword"));
+    m_serverPasswordBox->setToolTip(
+        QStringLiteral("The Server's Or Bouncer's Own Password, Not The Nickname's"));
+    showPasswordAsStars(m_serverPasswordBox);
+    m_serverPasswordLabel->setBuddy(m_serverPasswordBox);
+    m_serverPasswordLabel->hide();
+    m_serverPasswordBox->hide();
+
     m_connectButton = new XPButton(QStringLiteral("Connect"), this);
     m_connectButton->setObjectName(QStringLiteral("cmdok"));
 }
@@ -290,6 +306,9 @@ QLayout *LoginWindow::layOut(const Labels &labels, QWidget *cancel)
     fields->addWidget(m_roomBox, 6, 1);
     fields->addWidget(m_loadAtStartupCheck, 7, 1, Qt::AlignLeft);
     fields->addWidget(m_tlsCheck, 8, 1, Qt::AlignLeft);
+    fields->addWidget(m_serverPasswordButton, 9, 1, Qt::AlignLeft);
+    fields->addWidget(m_serverPasswordLabel, 10, 0);
+    fields->addWidget(m_serverPasswordBox, 10, 1);
     fields->setColumnStretch(1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(labels.footnote, 1);
@@ -319,6 +338,11 @@ void LoginWindow::connectInputs(XPButton *cancel)
     connect(m_savePasswordCheck, &QCheckBox::toggled, this, &LoginWindow::savePasswordToggled);
     connect(m_loadAtStartupCheck, &QCheckBox::toggled, this, &LoginWindow::loadAtStartupToggled);
     connect(m_tlsCheck, &QCheckBox::toggled, this, &LoginWindow::showServer);
+    // Another port is another server: its own saved password, or none.
+    connect(m_tlsCheck, &QCheckBox::toggled, this, &LoginWindow::loadServerPassword);
+    connect(m_serverPasswordButton, &QPushButton::clicked, this,
+            &LoginWindow::showServerPasswordBox);
+    connect(m_serverPasswordBox, &QLineEdit::returnPressed, this, &LoginWindow::connectToChat);
     connect(m_nickBox, &QLineEdit::textChanged, this, [this] {
         if (!m_fillingQuietly)
             m_savePasswordCheck->setChecked(false);
@@ -344,6 +368,7 @@ void LoginWindow::load()
     }
     m_tlsCheck->setChecked(loadSetting(Section, QStringLiteral("tls")).toString() == u"1");
     m_passwordBox->setText(savedPasswordFor(server()));
+    loadServerPassword();
     double counter = 0;
     if (loadCounter(counter))
         m_vars.setActivityCount(1 + counter);
@@ -448,6 +473,10 @@ void LoginWindow::connectToChat()
         saveSetting(Section, QStringLiteral("username"),
                     m_rememberMeCheck->isChecked() ? nick : QString());
         savePasswordToggled(m_savePasswordCheck->isChecked());
+        if (m_savePasswordCheck->isChecked() && !serverPassword().isEmpty())
+            saveServerPasswordFor(server(), serverPassword());
+        else
+            forgetSavedServerPasswordOf(server());
     }
     saveSetting(Section, QStringLiteral("number"), counterText(m_vars.activityCount()));
     // The stored choice is the network's own server's; another server's start does not
@@ -513,6 +542,29 @@ void LoginWindow::savePasswordToggled(bool save)
         savePasswordFor(server(), m_passwordBox->text());
     else
         forgetSavedPasswordOf(server());
+}
+
+QString LoginWindow::serverPassword() const
+{
+    return m_serverPasswordBox->text();
+}
+
+void LoginWindow::showServerPasswordBox()
+{
+    m_serverPasswordButton->hide();
+    m_serverPasswordLabel->show();
+    m_serverPasswordBox->show();
+    m_serverPasswordBox->setFocus();
+}
+
+void LoginWindow::loadServerPassword()
+{
+    m_serverPasswordBox->setText(savedServerPasswordFor(server()));
+    if (!m_serverPasswordBox->text().isEmpty()) {
+        m_serverPasswordButton->hide();
+        m_serverPasswordLabel->show();
+        m_serverPasswordBox->show();
+    }
 }
 
 void LoginWindow::loadAtStartupToggled(bool load)

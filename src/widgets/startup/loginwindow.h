@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QPushButton;
 class XPButton;
 
 // Collects the nickname, password, room and whether to connect over TLS, remembers what the user
@@ -36,6 +37,8 @@ public:
     void offerSecureConnection();
     // Whether the user asks for a TLS connection.
     bool secureConnection() const;
+    // The server's own password (a bouncer's), empty when none is given.
+    QString serverPassword() const;
 
 signals:
     // The session variables are set and the window is closing; the room window is next.
@@ -65,6 +68,9 @@ private:
     void fillBoxesQuietly(const QString &nick, const QString &password);
     void savePasswordToggled(bool save);
     void loadAtStartupToggled(bool load);
+    void showServerPasswordBox();
+    // Fills the server password box with what is saved for the server Connect signs in to.
+    void loadServerPassword();
 
     SessionVariables &m_vars;
     StartServer m_server;
@@ -77,6 +83,10 @@ private:
     QCheckBox *m_savePasswordCheck;
     QCheckBox *m_loadAtStartupCheck;
     QCheckBox *m_tlsCheck;
+    // Hidden until asked for, or until a saved one fills it.
+    QPushButton *m_serverPasswordButton;
+    QLabel *m_serverPasswordLabel;
+    QLineEdit *m_serverPasswordBox;
     XPButton *m_connectButton;
     bool m_connecting = false;
     bool m_fillingQuietly = false;
