@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -111,6 +112,10 @@ int main(int argc, char *argv[])
     // Started for a server that is not the network's own: the window names it.
     LoginWindow elsewhere(variables, StartServer{QStringLiteral("127.0.0.1"), 6699, false});
     save(elsewhere, out.filePath(QStringLiteral("login-other-server.png")));
+    // A bouncer's own password asked for.
+    if (auto *ask = elsewhere.findChild<QPushButton *>(QStringLiteral("cmdserverpassword")))
+        ask->click();
+    save(elsewhere, out.filePath(QStringLiteral("login-server-password.png")));
 
     variables = SessionVariables{QStringLiteral("demo"), QString(), QStringLiteral("#velmora"), 0};
     IrcSession session(variables);
