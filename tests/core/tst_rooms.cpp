@@ -14,6 +14,7 @@ private slots:
 
     void joiningMovesTheRoomAndKeepsItsLines();
     void modesAreKeptBounded();
+    void secondWelcomeListsNobodyTwice();
     void leavingEmptiesTheStay_data();
     void leavingEmptiesTheStay();
     void memberListIsBounded();
@@ -41,6 +42,25 @@ void TestRooms::joiningMovesTheRoomAndKeepsItsLines()
     // Nothing said while signing in is wiped: the welcome, the notice, the other room's join
     // and this one.
     QCOMPARE(room.buffer().lineCount(), 4);
+}
+
+// A bouncer that reconnects upstream greets again, joins again and names the members again on
+// the same connection: the list stays what the server says.
+void TestRooms::secondWelcomeListsNobodyTwice()
+{
+    const QByteArray signIn = ":srv 001 alice :Welcome\r\n:srv 376 alice :End of MOTD\r\n"
+                              ":alice!a@h JOIN :#velmora\r\n"
+                              ":srv 353 alice = #velmora :alice @bob +carol\r\n"
+                              ":srv 366 alice #velmora :End of /NAMES list.\r\n";
+    m_session->expectJoin(u"#velmora"_qs);
+    run(signIn);
+    const QStringList members{u"@bob"_qs, u"+carol"_qs, u"alice"_qs};
+    QCOMPARE(m_session->members().entries(), members);
+    run(signIn);
+    QCOMPARE(m_session->members().entries(), members);
+    run(":srv 353 alice = #velmora :alice @bob +carol\r\n");
+    QCOMPARE(m_session->members().entries(), members);
+    QCOMPARE(m_session->room().name(), u"#velmora"_qs);
 }
 
 void TestRooms::modesAreKeptBounded()
