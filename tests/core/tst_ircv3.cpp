@@ -91,21 +91,32 @@ void TestIrcv3::memberDetails()
 void TestIrcv3::replayedLinesShowTheirTime_data()
 {
     QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<int>("connectedSecondsAgo"); // -1: the connection's start is not known
     QTest::addColumn<QString>("stamp");
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto tag = [](const QDateTime &at) { return at.toString(Qt::ISODateWithMs).toUtf8(); };
-    QTest::newRow("long ago") << QByteArray("2020-01-02T03:04:05.000Z")
+    QTest::newRow("long ago") << QByteArray("2020-01-02T03:04:05.000Z") << -1
                               << u"[2020-01-02 05:49] "_qs; // in UTC+02:45
-    QTest::newRow("just now") << tag(now.addSecs(-5)) << QString();
-    QTest::newRow("from the future") << tag(now.addSecs(3600)) << QString();
-    QTest::newRow("not a time") << QByteArray("yesterday") << QString();
+    QTest::newRow("just now") << tag(now.addSecs(-5)) << -1 << QString();
+    QTest::newRow("from the future") << tag(now.addSecs(3600)) << -1 << QString();
+    QTest::newRow("not a time") << QByteArray("yesterday") << -1 << QString();
+    // A bouncer's playback of a moment ago: said before this connection opened.
+    const QDateTime saidAt = now.addSecs(-5);
+    QTest::newRow("played back from before the connection")
+        << tag(saidAt) << 2
+        << u'[' + saidAt.toTimeZone(QTimeZone(9900)).toString(u"HH:mm"_qs) + u"] "_qs;
+    QTest::newRow("said after the connection opened") << tag(saidAt) << 10 << QString();
 }
 
 void TestIrcv3::replayedLinesShowTheirTime()
 {
     QFETCH(QByteArray, time);
     QFETCH(QString, stamp);
+    QFETCH(int, connectedSecondsAgo);
     m_session->setTimeZone(QTimeZone(9900));
+    if (connectedSecondsAgo >= 0)
+        m_session->noteConnectionStart(
+            QDateTime::currentDateTimeUtc().addSecs(-connectedSecondsAgo));
     run("@time=" + time +
         " :bob!b@h PRIVMSG #velmora :said earlier\r\n"
         ":bob!b@h PRIVMSG #velmora :said now\r\n"

@@ -52,8 +52,12 @@ void TestEndToEndBouncer::signsInThroughTheBouncer()
                              [&text](const QString &line) { return line.contains(text); });
     };
     QCOMPARE(count(u"said while you were away"_qs), 1);
-    // The playback carries its own times: the bouncer was asked to send them as tags.
+    // The playback carries its own times (server-time): said before this connection, each
+    // line shows when.
     QVERIFY(session.serverFacts().hasCapability(u"server-time"));
+    const QString playedBack = lines.filter(u"said while you were away"_qs).first();
+    QVERIFY2(QRegularExpression(u"\\[\\d\\d:\\d\\d\\] "_qs).match(playedBack).hasMatch(),
+             qPrintable(playedBack));
     // The other room's line names its room and changes nothing of this one.
     QCOMPARE(count(u"over in the other room"_qs), 1);
     QVERIFY(lines.filter(u"over in the other room"_qs).first().contains(u"[#other]"_qs));

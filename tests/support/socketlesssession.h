@@ -37,6 +37,7 @@ public:
     void setCapabilities(const QStringList &enabled) { m_serverFacts.setCapabilities(enabled); }
     void setRefuseNewPrivates(bool refuse) { m_context.setRefuseNewPrivates(refuse); }
     void setTimeZone(const QTimeZone &zone) { m_context.setTimeZone(zone); }
+    void noteConnectionStart(const QDateTime &at) { m_context.noteConnectionStart(at); }
     void releaseConversation(const QString &caption)
     {
         m_conversations.releaseConversation(caption);

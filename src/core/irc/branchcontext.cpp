@@ -31,6 +31,7 @@ void BranchContext::forgetServerFacts()
 {
     m_parts.serverFacts.reset();
     m_parts.servicesRoute.reset();
+    m_connectionStart = QDateTime::currentDateTimeUtc();
     useCaseMapping();
 }
 
@@ -63,7 +64,10 @@ void BranchContext::noteLineTime(const QString &timeTag)
         return;
     const QDateTime sent = QDateTime::fromString(timeTag, Qt::ISODateWithMs);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (!sent.isValid() || sent.secsTo(now) <= 60)
+    // A bouncer's playback is said before this connection; anything else is shown late only
+    // when over a minute old.
+    const bool replayed = m_connectionStart.isValid() && sent < m_connectionStart;
+    if (!sent.isValid() || (!replayed && sent.secsTo(now) <= 60))
         return;
     const QDateTime local = sent.toTimeZone(m_timeZone);
     const bool today = local.date() == now.toTimeZone(m_timeZone).date();

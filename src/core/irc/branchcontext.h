@@ -9,6 +9,7 @@
 #include "session/roomlist.h"
 #include "session/sessionvariables.h"
 
+#include <QDateTime>
 #include <QStringView>
 #include <QTimeZone>
 
@@ -80,6 +81,8 @@ public:
     void noteServerSupport(const IrcMessage &message);
     // The server's facts are forgotten (a new connection); names compare by rfc1459 again.
     void forgetServerFacts();
+    // A connection opens now: lines said before it are replays.
+    void noteConnectionStart(const QDateTime &at) { m_connectionStart = at; }
     // Shows the room's member count.
     void updateUserCount();
     // Empties the room's members, topic and count when the user leaves it.
@@ -91,7 +94,8 @@ public:
     // is not listed.
     int memberRow(const QString &nick);
     // The time the line being handled carries (server-time), when it is a line replayed from
-    // more than a minute ago: "[10:20] " in local time, with the date when it is not today.
+    // more than a minute ago or from before the connection opened: "[10:20] " in local time,
+    // with the date when it is not today.
     // Empty for a line of now.
     QString replayStamp() const { return m_replayStamp; }
     // Takes the time tag of the next line to handle.
@@ -116,6 +120,8 @@ private:
     SessionPresenter *m_presenter;
     QString m_expectedJoin;
     QString m_replayStamp;
+    // When the connection was opened: a line said before it is a replay.
+    QDateTime m_connectionStart;
     bool m_refuseNewPrivates = false;
     QTimeZone m_timeZone = QTimeZone::systemTimeZone();
 };
