@@ -115,6 +115,38 @@ void TestInterpreter::branches_data()
         << nothing << QStringList{"[C]6*** Notice, [C]2You are now identified for [B]bob[B]."}
         << none << none;
 
+    // Registering identifies; a password the services repeat back is never shown or logged.
+    *row("Anope: registered") << "" << none
+                              << QByteArray(":NickServ!s@services.h NOTICE alice :Nickname \x02"
+                                            "alice\x02 registered.\r\n")
+                              << nothing
+                              << QStringList{"[C]6*** Notice, [C]2Nickname [B]alice[B] registered."}
+                              << QStringList{"await 0"} << none;
+    *row("Atheme: registered, the password not repeated")
+        << "" << none
+        << QByteArray(":NickServ!s@services.h NOTICE alice :\x02"
+                      "alice\x02 is now registered to "
+                      "\x02"
+                      "a@b.example\x02, with the password \x02hunter22\x02.\r\n")
+        << nothing
+        << QStringList{"[C]6*** Notice, [C]2[B]alice[B] is now registered to [B]a@b.example[B], "
+                       "with the password ****."}
+        << QStringList{"await 0"} << none;
+    *row("another nick registered")
+        << "" << none
+        << QByteArray(":NickServ!s@services.h NOTICE alice :Nickname bob registered.\r\n")
+        << nothing << QStringList{"[C]6*** Notice, [C]2Nickname bob registered."} << none << none;
+    // A dropped nick has nothing left to identify: a later prompt asks instead of sending.
+    *row("dropped, then asked")
+        << "pw" << none
+        << QByteArray(":NickServ!s@services.h NOTICE alice :The account \x02"
+                      "alice\x02 has been "
+                      "dropped.\r\n"
+                      ":NickServ!s@services.h NOTICE alice :please choose a different nick.\r\n")
+        << nothing
+        << QStringList{"[C]6*** Notice, [C]2The account [B]alice[B] has been dropped.",
+                       "[C]6*** Notice, [C]2please choose a different nick."}
+        << QStringList{"await 1", "password"} << none;
     *row("NickServ matched without case")
         << "" << none
         << QByteArray(":nickserv!s@services.h NOTICE alice :please choose a different nick.\r\n")

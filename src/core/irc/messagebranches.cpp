@@ -88,9 +88,10 @@ void MessageBranches::notice(const IrcMessage &line)
     const QString sender = fromNickServ || line.nick().isEmpty()
                                ? QString()
                                : u" from "_qs + bold + shownNick(line.nick()) + bold;
-    appendFormatted(m_context.room().buffer(),
-                    stamped(colour(6) + u"*** Notice"_qs + sender + u", "_qs + colour(2) +
-                            isolated(line.joinedFrom(1))));
+    const QString text =
+        fromNickServ ? withoutRepeatedPassword(line.joinedFrom(1)) : line.joinedFrom(1);
+    appendFormatted(m_context.room().buffer(), stamped(colour(6) + u"*** Notice"_qs + sender +
+                                                       u", "_qs + colour(2) + isolated(text)));
     if (fromNickServ)
         identifyFlow(line);
 }
@@ -123,6 +124,14 @@ void MessageBranches::identifyFlow(const IrcMessage &line)
     case ServicesReply::WrongPassword:
         presenter.setAwaitingIdentification(true);
         presenter.showPasswordDialog(QString());
+        break;
+    case ServicesReply::Registered:
+        // Registering identifies the nick: the room is open to it.
+        presenter.setAwaitingIdentification(false);
+        break;
+    case ServicesReply::Dropped:
+        // Nothing is left for a password to identify.
+        vars.forgetPassword();
         break;
     case ServicesReply::Other:
         break;

@@ -6,12 +6,14 @@
 
 namespace {
 
-// True when text is start, then nick, then a full stop.
-bool namesNick(QStringView text, QStringView start, QStringView nick)
+// True when text is start, then nick, then end (a full stop unless given).
+bool namesNick(QStringView text, QStringView start, QStringView nick, QStringView end = u".")
 {
-    return text.size() == start.size() + nick.size() + 1 && text.startsWith(start) &&
-           text.endsWith(u'.') && text.sliced(start.size(), nick.size()) == nick;
+    return text.size() == start.size() + nick.size() + end.size() && text.startsWith(start) &&
+           text.endsWith(end) && text.sliced(start.size(), nick.size()) == nick;
 }
+
+constexpr QStringView kRepeatedPassword = u", with the password ";
 
 } // namespace
 
@@ -30,5 +32,23 @@ ServicesReply servicesReply(QStringView text, bool addressedToUser, QStringView 
     if ((addressedToUser && plain == u"Password incorrect.") ||
         namesNick(plain, u"Invalid password for ", ownNick))
         return ServicesReply::WrongPassword;
+    // Anope: "Nickname alice registered."; Atheme: "alice is now registered to a@b, with the
+    // password secret."
+    if (namesNick(plain, u"Nickname ", ownNick, u" registered.") ||
+        (plain.startsWith(ownNick) &&
+         plain.sliced(ownNick.size()).startsWith(u" is now registered to ")))
+        return ServicesReply::Registered;
+    // Anope: "Nickname alice has been dropped."; Atheme: "The account alice has been dropped."
+    if (namesNick(plain, u"Nickname ", ownNick, u" has been dropped.") ||
+        namesNick(plain, u"The account ", ownNick, u" has been dropped."))
+        return ServicesReply::Dropped;
     return ServicesReply::Other;
+}
+
+QString withoutRepeatedPassword(const QString &text)
+{
+    const qsizetype at = text.indexOf(kRepeatedPassword);
+    if (at < 0)
+        return text;
+    return text.left(at + kRepeatedPassword.size()) + u"****."_qs;
 }
