@@ -175,6 +175,9 @@ int main(int argc, char *argv[])
     session.members().addNames({QStringLiteral("@VelmoraBot"), QStringLiteral("demo"),
                                 QStringLiteral("+ann"), QStringLiteral("bob")});
     session.members().flushPending();
+    // An away member is drawn greyed.
+    session.room().details().setAway(QStringLiteral("bob"), true, u"lunch");
+    session.members().detailsChanged(session.members().findExact(QStringLiteral("bob")));
     session.showUserCount();
     room.findChild<ChatView *>(QStringLiteral("datain"))->setSmileyPictures(true);
     save(room, out.filePath(QStringLiteral("room-window.png")));
@@ -189,6 +192,7 @@ int main(int argc, char *argv[])
     RoomComposer composer(session, formatting);
     ConversationWindow conversation(session, session.conversations().view(1), composer, formatting);
     conversation.open(QStringLiteral("ann"));
+    conversation.setAccount(QStringLiteral("ann"));
     appendFormatted(session.conversations().view(1), u"\x02\x03"
                                                      "4< ann > \x02\x03"
                                                      "1hi demo :) how are you? ;)");

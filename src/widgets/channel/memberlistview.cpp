@@ -22,19 +22,29 @@ public:
     }
 
 protected:
-    // An away member is drawn in the palette's disabled text colour.
+    // An away member is drawn greyed: the text colour halfway to the background, which reads
+    // as greyed in light and dark themes alike (some dark palettes' disabled colour does not).
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.data(MemberList::AwayRole).toBool()) {
-            const QColor greyed = option->palette.color(QPalette::Disabled, QPalette::Text);
-            option->palette.setColor(QPalette::Text, greyed);
-            option->palette.setColor(
-                QPalette::HighlightedText,
-                option->palette.color(QPalette::Disabled, QPalette::HighlightedText));
+            QPalette &palette = option->palette;
+            palette.setColor(QPalette::Text,
+                             halfway(palette.color(QPalette::Text), palette.color(QPalette::Base)));
+            palette.setColor(QPalette::HighlightedText,
+                             halfway(palette.color(QPalette::HighlightedText),
+                                     palette.color(QPalette::Highlight)));
         }
     }
 
+private:
+    static QColor halfway(const QColor &from, const QColor &to)
+    {
+        return QColor((from.red() + to.red()) / 2, (from.green() + to.green()) / 2,
+                      (from.blue() + to.blue()) / 2);
+    }
+
+protected:
     // The tool tip is the network's text: shown as plain text, never as markup.
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override
