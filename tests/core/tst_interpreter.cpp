@@ -1,4 +1,5 @@
 #include "interpreterfixture.h"
+#include "irc/capnegotiation.h"
 #include "text/appendformatted.h"
 #include "text/timeconversion.h"
 
@@ -17,6 +18,8 @@ private slots:
 
     void branches_data();
     void branches();
+    void branchesWithCapabilitiesOn_data() { branches_data(); }
+    void branchesWithCapabilitiesOn();
 
     void ctcpTimeAnswer();
     void ctcpAnswersAreRateLimited();
@@ -24,6 +27,10 @@ private slots:
     void topicTimesInAFixedZone_data();
     void topicTimesInAFixedZone();
     void namesBurstMatchesEntryByEntryInsertion();
+
+private:
+    // Hands lines to the session as one row of the branches table and checks the outcome.
+    void checkBranch(const QByteArray &lines);
 };
 
 void TestInterpreter::branches_data()
@@ -503,9 +510,14 @@ void TestInterpreter::branches_data()
 
 void TestInterpreter::branches()
 {
+    QFETCH(QByteArray, lines);
+    checkBranch(lines);
+}
+
+void TestInterpreter::checkBranch(const QByteArray &lines)
+{
     QFETCH(QString, password);
     QFETCH(QStringList, membersBefore);
-    QFETCH(QByteArray, lines);
     m_vars.restorePassword(password);
     for (const QString &member : membersBefore)
         m_session->members().add(member);
@@ -521,6 +533,25 @@ void TestInterpreter::branches()
     QCOMPARE(m_presenter.userCount,
              QStringLiteral("Total Users = [%1]").arg(m_session->members().count()));
     QVERIFY(!m_session->connection().isClosed());
+}
+
+// The same lines as a server with every requested capability on sends them: each carries
+// tags (a message id, the time it was sent), and nothing else changes.
+void TestInterpreter::branchesWithCapabilitiesOn()
+{
+    QFETCH(QByteArray, lines);
+    const QByteArray wanted = CapNegotiation::Wanted.join(u' ').toUtf8();
+    m_session->capNegotiation().start(u"alice"_qs, QString());
+    run(":srv CAP * LS :" + wanted + "\r\n:srv CAP * ACK :" + wanted + "\r\n");
+    QCOMPARE(m_session->serverFacts().capabilities(), CapNegotiation::Wanted);
+    const QByteArray tags =
+        "@msgid=Ab-1;time=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
+        ";+typing=active ";
+    QByteArray tagged;
+    for (const QByteArray &line : lines.split('\n'))
+        if (!line.isEmpty())
+            tagged += (line.startsWith('@') ? line : tags + line) + '\n';
+    checkBranch(tagged);
 }
 
 void TestInterpreter::ctcpTimeAnswer()

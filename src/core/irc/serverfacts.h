@@ -40,6 +40,7 @@ public:
     const QString &network() const { return m_network; }
     // The IRCv3 capabilities the server enabled for this connection (a handful of names).
     void setCapabilities(const QStringList &enabled) { m_capabilities = enabled; }
+    const QStringList &capabilities() const { return m_capabilities; }
     bool hasCapability(QStringView name) const
     {
         return m_capabilities.contains(name, Qt::CaseInsensitive);
