@@ -24,6 +24,7 @@ private slots:
     void laterWriterUnderTheOldNickIsSomeoneNew();
     void changedAddressIsShown_data();
     void changedAddressIsShown();
+    void announcedHostChangeIsQuiet();
 };
 
 namespace {
@@ -271,6 +272,17 @@ void TestInterpreterPrivates::changedAddressIsShown()
     QCOMPARE(table.partnerAddress(0), kept);
     QCOMPARE(table.findSlot(u"bob"_qs), 0);
     QCOMPARE(table.partner(1), QString());
+}
+
+// A host change the server announces (chghost) is the same user: nothing to warn about.
+void TestInterpreterPrivates::announcedHostChangeIsQuiet()
+{
+    run(":bob!b@h PRIVMSG alice :one\r\n:bob!b@h CHGHOST bee new.host\r\n"
+        ":bob!bee@new.host PRIVMSG alice :two\r\n");
+    ConversationTable &table = m_session->conversations();
+    QCOMPARE(plainLines(table.view(0)), (QStringList{u" < bob > one"_qs, u" < bob > two"_qs}));
+    QCOMPARE(table.partnerAddress(0), u"bee@new.host"_qs);
+    QVERIFY(m_roomLog.lines.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestInterpreterPrivates)
