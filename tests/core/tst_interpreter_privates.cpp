@@ -25,6 +25,7 @@ private slots:
     void changedAddressIsShown_data();
     void changedAddressIsShown();
     void announcedHostChangeIsQuiet();
+    void partnerAccountIsShown();
 };
 
 namespace {
@@ -283,6 +284,19 @@ void TestInterpreterPrivates::announcedHostChangeIsQuiet()
     QCOMPARE(plainLines(table.view(0)), (QStringList{u" < bob > one"_qs, u" < bob > two"_qs}));
     QCOMPARE(table.partnerAddress(0), u"bee@new.host"_qs);
     QVERIFY(m_roomLog.lines.isEmpty());
+}
+
+// The services account the partner is signed in to (account-notify) heads the window.
+void TestInterpreterPrivates::partnerAccountIsShown()
+{
+    run(":bob!b@h PRIVMSG alice :hi\r\n:bob!b@h ACCOUNT bobs\r\n:carl!c@h ACCOUNT carls\r\n");
+    ConversationTable &table = m_session->conversations();
+    QCOMPARE(table.partnerAccount(0), u"bobs"_qs);
+    QVERIFY(m_presenter.calls.contains(u"account 0 bobs"_qs));
+    QCOMPARE(m_presenter.calls.filter(u"account"_qs).size(), 1); // carl has no window
+    run(":bob!b@h ACCOUNT *\r\n");
+    QCOMPARE(table.partnerAccount(0), QString());
+    QCOMPARE(m_presenter.calls.last(), u"account 0"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestInterpreterPrivates)

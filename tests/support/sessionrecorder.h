@@ -114,6 +114,10 @@ public:
         calls << QStringLiteral("rename %1 %2").arg(slot).arg(partner);
     }
     void showConversationWindow(int slot) override { calls << QStringLiteral("show %1").arg(slot); }
+    void setConversationAccount(int slot, const QString &account) override
+    {
+        calls << QStringLiteral("account %1 %2").arg(slot).arg(account).trimmed();
+    }
     void flashConversationWindow(int slot) override
     {
         calls << QStringLiteral("flash %1").arg(slot);

@@ -39,6 +39,10 @@ public:
         m_windows.open(slot, caption);
     }
     void showConversationWindow(int slot) override { m_windows.show(slot); }
+    void setConversationAccount(int slot, const QString &account) override
+    {
+        m_windows.setAccount(slot, account);
+    }
     void renameConversationWindow(int slot, const QString &partner) override
     {
         m_windows.rename(slot, partner);
@@ -90,6 +94,7 @@ private slots:
     void smileyPicturesFollowTheSwitch();
     void minimumSizeAndStretching();
     void windowFollowsThePartnersNewNick();
+    void headingNamesThePartnersAccount();
 
 private:
     ConversationWindow *openedByBob();
@@ -550,6 +555,15 @@ void TestPrivateWindow::windowFollowsThePartnersNewNick()
     QVERIFY(m_window->close());
     QCOMPARE(m_session->conversations().findExactSlot(u"bob_away"_qs), -1);
     QCOMPARE(m_session->conversations().findExactSlot(u"bob"_qs), newSlot);
+}
+
+void TestPrivateWindow::headingNamesThePartnersAccount()
+{
+    QCOMPARE(m_server->exchange(":bob!b@h ACCOUNT bobs\r\n"), QByteArray());
+    QCOMPARE(child<QLabel>("lbltop2")->text(), u"bob  (account bobs)"_qs);
+    QCOMPARE(m_window->windowTitle(), u"bob"_qs);
+    QCOMPARE(m_server->exchange(":bob!b@h ACCOUNT *\r\n"), QByteArray());
+    QCOMPARE(child<QLabel>("lbltop2")->text(), u"bob"_qs);
 }
 
 int main(int argc, char *argv[])
