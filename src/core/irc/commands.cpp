@@ -102,6 +102,11 @@ QString quit()
     return irc::line(u"QUIT", {ircstyle::colour(4) + u"Using Velmora Messenger Ver - 1.0"_qs});
 }
 
+QString quit(const QString &reason)
+{
+    return irc::line(u"QUIT", {reason});
+}
+
 QString identify(const QString &password)
 {
     return irc::line(u"nickserv", {u"identify", password});

@@ -50,6 +50,8 @@ QString join(const QString &room);
 QString roomModes(const QString &room);
 // The goodbye of "&Disconnect".
 QString quit();
+// The goodbye with the user's own reason ("/quit REASON").
+QString quit(const QString &reason);
 
 // NickServ and the nickname.
 QString identify(const QString &password);

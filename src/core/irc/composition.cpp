@@ -110,11 +110,16 @@ Composition composeSayAction(SayAction action, QStringView selectedEntry,
 
 Composition composeAct(QStringView text, const SessionVariables &session)
 {
+    return composeAct(text, session.room(), session.ownNick());
+}
+
+Composition composeAct(QStringView text, const QString &target, const QString &ownNick)
+{
     const QString act = firstLine(text).toString();
     if (act.isEmpty())
         return {};
-    return {colour(6) + u" * "_qs + session.ownNick() + colour(4) + u' ' + act,
-            privmsg(session.room(), kAction + u' ' + act + ctcp),
+    return {colour(6) + u" * "_qs + ownNick + colour(4) + u' ' + act,
+            privmsg(target, kAction + u' ' + act + ctcp),
             {}};
 }
 

@@ -47,6 +47,8 @@ Composition composeSayAction(SayAction action, QStringView selectedEntry,
 // A free action in the room, its protocol line closed by the CTCP code like every client's.
 // Empty text gives nothing.
 Composition composeAct(QStringView text, const SessionVariables &session);
+// The same action to target, a room or a private partner.
+Composition composeAct(QStringView text, const QString &target, const QString &ownNick);
 
 // A message typed in the private window of partner. Unlike the room, "!" is not special.
 Composition composePrivateMessage(QStringView input, const QString &partner,

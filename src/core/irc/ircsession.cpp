@@ -256,13 +256,13 @@ void IrcSession::retryNow()
     presenter().setConnectionCommands(false, true);
 }
 
-void IrcSession::disconnectFromServer()
+void IrcSession::disconnectWithReason(const QString &reason)
 {
     if (m_reconnector.stop())
         showReconnectStopped();
     // Between retries, or while one is under way, there is no session to say goodbye to.
     if (m_connected)
-        sendOrDrop(commands::quit());
+        sendOrDrop(reason.isEmpty() ? commands::quit() : commands::quit(reason));
     else
         m_connection.close();
     markDisconnected();

@@ -100,7 +100,9 @@ public:
     // Handles one received line.
     void interpret(QString line);
     // The "&Disconnect" command: says goodbye and lets the server close the connection.
-    void disconnectFromServer();
+    void disconnectFromServer() { disconnectWithReason({}); }
+    // The same with the user's own goodbye ("/quit REASON"); the usual one when it is empty.
+    void disconnectWithReason(const QString &reason);
     // The "&Connect" command: connects again to the same server.
     void reconnect();
     // Closes the connection without a goodbye (the program is ending).

@@ -53,6 +53,14 @@ QString line(QStringView command, std::initializer_list<QStringView> params)
     return assemble(command, all.first(all.size() - 1), &all.back(), needsColon(all.back()));
 }
 
+QString lineFromList(QStringView command, const QList<QStringView> &params)
+{
+    if (params.isEmpty())
+        return assemble(command, {}, nullptr, false);
+    const std::span<const QStringView> all(params.constData(), size_t(params.size()));
+    return assemble(command, all.first(all.size() - 1), &all.back(), needsColon(all.back()));
+}
+
 QString lineWithTrailing(QStringView command, std::initializer_list<QStringView> middle,
                          QStringView trailing)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -17,6 +18,8 @@ namespace irc {
 
 // "KICK #velmora rover :go away", "AWAY", "nickserv identify secret".
 QString line(QStringView command, std::initializer_list<QStringView> params = {});
+// The same for a number of parameters known only at run time ("MODE #velmora +ov ann bob").
+QString lineFromList(QStringView command, const QList<QStringView> &params);
 // The same with ":" before the last parameter whatever it holds, for the lines whose last
 // parameter is text and has always been written so ("PRIVMSG #velmora :hi", "PONG :token").
 QString lineWithTrailing(QStringView command, std::initializer_list<QStringView> middle,

@@ -3,9 +3,15 @@
 #include "ircsession.h"
 #include "text/appendformatted.h"
 #include "text/formatscan.h"
+#include "text/ircstyle.h"
 #include "text/roomformatting.h"
+#include "typedcommands.h"
+
+#include "sessionpresenter.h"
 
 #include <QRandomGenerator>
+
+using namespace ircstyle;
 
 RoomComposer::RoomComposer(IrcSession &session, const RoomFormatting &formatting)
     : m_session(session), m_formatting(formatting),
@@ -14,10 +20,7 @@ RoomComposer::RoomComposer(IrcSession &session, const RoomFormatting &formatting
 
 bool RoomComposer::sendRoomMessage(const QString &input)
 {
-    const SessionVariables &variables = m_session.variables();
-    return sendEachLine(m_session.roomBuffer(), input, [&](const QString &line) {
-        return forTheRoom(composeRoomMessage(line, m_formatting, variables, m_rainbowStart()));
-    });
+    return sendEachLine(m_session.roomBuffer(), {}, input);
 }
 
 QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
@@ -52,21 +55,110 @@ Composition RoomComposer::forTheRoom(Composition composition) const
 bool RoomComposer::sendPrivateMessage(ChatBuffer &view, const QString &partner,
                                       const QString &input)
 {
-    const QString &nick = m_session.variables().ownNick();
-    return sendEachLine(view, input, [&](const QString &line) {
-        return composePrivateMessage(line, partner, m_formatting, nick, m_rainbowStart());
-    });
+    return sendEachLine(view, partner, input);
 }
 
-bool RoomComposer::sendEachLine(ChatBuffer &view, const QString &input,
-                                const std::function<Composition(const QString &)> &compose)
+bool RoomComposer::sendEachLine(ChatBuffer &view, const QString &partner, const QString &input)
 {
-    const QStringList lines = messageLines(input);
-    if (lines.isEmpty() || !m_session.readyToSend(view))
-        return false;
-    for (const QString &line : lines)
-        echoThenSend(view, compose(line));
-    return true;
+    bool anyDone = false;
+    for (const QString &line : messageLines(input)) {
+        if (!runLine(view, partner, line))
+            break;
+        anyDone = true;
+    }
+    return anyDone;
+}
+
+Composition RoomComposer::composeMessage(const QString &partner, const QString &text)
+{
+    if (partner.isEmpty()) {
+        return forTheRoom(
+            composeRoomMessage(text, m_formatting, m_session.variables(), m_rainbowStart()));
+    }
+    const QString &nick = m_session.variables().ownNick();
+    const int start = m_rainbowStart();
+    Composition composition = composePrivateMessage(text, partner, m_formatting, nick, start);
+    const QString shown = typedcommands::maskedMessage(partner, text);
+    if (shown != text)
+        composition.echo = composePrivateMessage(shown, partner, m_formatting, nick, start).echo;
+    return composition;
+}
+
+ChatBuffer &RoomComposer::conversationWith(const QString &nick)
+{
+    ConversationTable &table = m_session.conversations();
+    // With every slot held by someone else the first window is used, as for a received line.
+    const int slot = std::max(0, table.claimSlotFor(nick).slot);
+    SessionPresenter &presenter = m_session.presenter();
+    const SessionPresenter::ConversationWindowState state = presenter.conversationWindowState(slot);
+    if (!state.visible) {
+        table.setCaption(slot, nick);
+        presenter.openConversationWindow(slot, nick);
+    } else {
+        presenter.showConversationWindow(slot);
+    }
+    return table.view(slot);
+}
+
+bool RoomComposer::runLine(ChatBuffer &view, const QString &partner, const QString &line)
+{
+    using Kind = typedcommands::Reading::Kind;
+    const typedcommands::Reading reading =
+        typedcommands::read(line, {m_session.variables().room(), partner});
+    switch (reading.kind) {
+    case Kind::Message:
+        return echoThenSend(view, composeMessage(partner, reading.text));
+    case Kind::Act:
+        if (partner.isEmpty())
+            return sendAct(reading.text);
+        return echoThenSend(view,
+                            composeAct(reading.text, partner, m_session.variables().ownNick()));
+    case Kind::Send:
+        if (!m_session.readyToSend(view))
+            return false;
+        appendFormatted(view, reading.echo);
+        for (const QString &protocolLine : reading.lines) {
+            if (!m_session.sendOrRefuse(protocolLine))
+                return false;
+        }
+        return true;
+    case Kind::Converse:
+        if (reading.text.isEmpty()) {
+            conversationWith(reading.target);
+            return true;
+        }
+        if (!m_session.readyToSend(view))
+            return false;
+        return echoThenSend(conversationWith(reading.target),
+                            composeMessage(reading.target, reading.text));
+    case Kind::Join:
+        return m_session.requestJoin(reading.target);
+    case Kind::Nick:
+        return m_session.requestNick(reading.target);
+    case Kind::Block:
+        m_session.blockedNicks().add(reading.target);
+        appendFormatted(view, colour(2) + u" *** "_qs + reading.target +
+                                  u"'s private messages are blocked."_qs);
+        return true;
+    case Kind::Unblock: {
+        const bool removed = m_session.blockedNicks().remove(reading.target);
+        appendFormatted(view, colour(2) + u" *** "_qs + reading.target +
+                                  (removed ? u"'s private messages are no longer blocked."_qs
+                                           : u" was not blocked."_qs));
+        return true;
+    }
+    case Kind::Clear:
+        view.clear();
+        return true;
+    case Kind::Quit:
+        m_session.disconnectWithReason(reading.text);
+        return true;
+    case Kind::Show:
+        for (const QString &shown : reading.shown)
+            appendFormatted(view, shown);
+        return !reading.refused;
+    }
+    return false;
 }
 
 bool RoomComposer::echoThenSend(ChatBuffer &view, const Composition &composition)

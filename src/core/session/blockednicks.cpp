@@ -33,6 +33,16 @@ bool BlockedNicks::add(const QString &nick)
     return true;
 }
 
+bool BlockedNicks::remove(QStringView nick)
+{
+    const QStringList entries = stringList();
+    for (int row = 0; row < entries.size(); ++row) {
+        if (casemapping::sameName(entries[row], nick, m_caseMapping))
+            return removeRows(row, 1);
+    }
+    return false;
+}
+
 bool BlockedNicks::addMember(QStringView memberEntry)
 {
     return add(ranksigns::withoutSign(memberEntry).toString());

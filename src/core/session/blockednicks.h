@@ -26,6 +26,8 @@ public:
     bool add(const QString &nick);
     // Adds a member list entry, without its rank sign "~", "&", "@", "%" or "+".
     bool addMember(QStringView memberEntry);
+    // Removes the entry that names the same nick as nick; true when there was one.
+    bool remove(QStringView nick);
     // Replaces the list with the room's members, in the order given: owners ("~") are left out,
     // the other rank signs are dropped.
     void blockAll(const QStringList &memberEntries);
