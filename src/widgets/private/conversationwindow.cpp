@@ -10,6 +10,7 @@
 #include "text/displaysafety.h"
 #include "text/timeconversion.h"
 #include "util/formatpreview.h"
+#include "util/inputhistory.h"
 #include "util/inputsending.h"
 #include "util/ircbackground.h"
 #include "util/nickcompleter.h"
@@ -79,6 +80,7 @@ ConversationWindow::ConversationWindow(IrcSession &session, ChatBuffer &view,
                                                                 : QStringList();
     });
     m_input->installEventFilter(this);
+    m_history = new InputHistory(m_input, m_view);
     m_sendButton = new QPushButton(QStringLiteral("Send"), this);
     m_sendButton->setObjectName(QStringLiteral("cmdclose"));
     m_sendButton->setToolTip(QStringLiteral("Send"));
@@ -255,6 +257,7 @@ void ConversationWindow::closeEvent(QCloseEvent *event)
     // there or be sent on by Enter.
     m_buffer.clear();
     m_input->clear();
+    m_history->clear();
     m_copiedText.clear();
     m_account.clear();
     event->accept();
