@@ -16,6 +16,7 @@
 #include "util/nickcompleter.h"
 #include "util/twips.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -161,7 +163,21 @@ void ConversationWindow::open(const QString &partner)
         setWindowState(Qt::WindowNoState);
         appendStartLine();
     }
+    // Someone typing in another window goes on typing there; the new window flashes in the
+    // task bar instead of taking the keys.
+    const QPointer<QWidget> typing = QApplication::focusWidget();
+    const bool keepFocus = !isVisible() && typing && typing->window() != this &&
+                           typing->testAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_ShowWithoutActivating, keepFocus);
     show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!keepFocus)
+        return;
+    // Not every window system honours the request (and may activate the new window later):
+    // the keys go back where they were going.
+    typing->window()->activateWindow();
+    typing->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::alert(this);
 }
 
 void ConversationWindow::send()
