@@ -14,6 +14,7 @@
 #include "util/inputsending.h"
 #include "util/ircbackground.h"
 #include "util/nickcompleter.h"
+#include "util/screenfit.h"
 #include "util/twips.h"
 
 #include <QApplication>
@@ -118,7 +119,8 @@ void ConversationWindow::applyMinimumSize()
     if (!where)
         return;
     const Twips twips = Twips::forScreen(*where);
-    setMinimumSize(twips.toPixelsX(MinimumWidthTwips), twips.toPixelsY(MinimumHeightTwips));
+    setMinimumSize(screenfit::fitted(
+        *this, QSize(twips.toPixelsX(MinimumWidthTwips), twips.toPixelsY(MinimumHeightTwips))));
 }
 
 void ConversationWindow::appendStartLine()
@@ -263,6 +265,7 @@ bool ConversationWindow::eventFilter(QObject *watched, QEvent *event)
 void ConversationWindow::showEvent(QShowEvent *event)
 {
     applyMinimumSize();
+    screenfit::fitOnScreen(*this);
     QWidget::showEvent(event);
 }
 
