@@ -40,6 +40,7 @@ private slots:
     void launcherExit_data();
     void launcherExit();
     void launcherCredit();
+    void keyboardOnly();
     void placement_data();
     void placement();
     void refusals_data();
@@ -121,6 +122,50 @@ void TestLogin::launcherExit()
     QCOMPARE(tray.phase(), TrayIcon::Phase::None);
     QCOMPARE(exit.count(), 1);
     QCOMPARE(signIn.count(), 0);
+}
+
+// Into the room without the mouse: Enter on the launcher, the login window's boxes in the order
+// they read, Enter to connect.
+void TestLogin::keyboardOnly()
+{
+    TrayIcon tray;
+    LauncherWindow launcher(tray);
+    QSignalSpy signIn(&launcher, &LauncherWindow::signInRequested);
+    QVERIFY(showActive(&launcher));
+    QTest::keyClick(&launcher, Qt::Key_Return);
+    QCOMPARE(signIn.count(), 1);
+    QVERIFY(!launcher.isVisible());
+
+    QVERIFY(store(QStringLiteral("password"), QStringLiteral("pw")));
+    SessionVariables vars;
+    LoginWindow login(vars);
+    QSignalSpy connectRequested(&login, &LoginWindow::connectRequested);
+    QVERIFY(showActive(&login));
+    QCOMPARE(QApplication::focusWidget(), box(&login, "txtnick"));
+    const QStringList order = {"txtpwd", "echa",   "autonick", "remme",
+                               "rempwd", "las",    "chktls",   "cmdserverpassword",
+                               "cmdok",  "cancel", "txtnick"};
+    for (const QString &name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    // Opened, the server password box takes the button's place in the order.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"cmdserverpassword"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"txtserverpassword"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"cmdok"_qs);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(&login, "txtnick"));
+    QTest::keyClicks(QApplication::focusWidget(), u"carol"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(connectRequested.count(), 1);
+    QCOMPARE(vars.ownNick(), u"carol"_qs);
 }
 
 void TestLogin::launcherCredit()

@@ -179,8 +179,8 @@ void TestLoginMemory::typingANickForgetsTheSavedPassword()
     QVERIFY(showActive(&login));
     QLineEdit *pwd = box(&login, "txtpwd");
     QVERIFY(check(&login, "rempwd")->isChecked());
-    QVERIFY(pwd->hasFocus());
-    QCOMPARE(pwd->selectedText(), QStringLiteral("pw"));
+    QVERIFY(box(&login, "txtnick")->hasFocus()); // the window starts in the nick box
+    QCOMPARE(box(&login, "txtnick")->selectedText(), QStringLiteral("alice"));
     QCOMPARE(stored(QStringLiteral("password")), QStringLiteral("pw"));
 
     QTest::keyClick(box(&login, "txtnick"), Qt::Key_X);

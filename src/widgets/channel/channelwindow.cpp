@@ -20,6 +20,7 @@
 #include "util/formatpreview.h"
 #include "util/inputsending.h"
 #include "util/messageboxes.h"
+#include "util/screenfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,6 +102,7 @@ ChannelWindow::ChannelWindow(IrcSession &session, TrayIcon *tray, QWidget *paren
     const Twips t = twips();
     resize(t.toPixelsX(kDesignWidth), t.toPixelsY(kDesignHeight));
     move(t.toPixelsX(int(t.perPixelY) + 100), t.toPixelsY(int(t.perPixelX)));
+    screenfit::fitOnScreen(*this);
     m_mentionAlerts = new MentionAlerts(*this, m_tray, m_menus.notifyMentions, this);
     m_presenter = std::make_unique<ChannelPresenter>(*this, *m_nickServDialogs, m_conversations);
     session.setPresenter(m_presenter.get());
@@ -221,13 +223,19 @@ void ChannelWindow::resizeEvent(QResizeEvent *event)
         const QSize minimum(t.toPixelsX(ChannelLayout::MinimumWidth) - frame.left() - frame.right(),
                             t.toPixelsY(ChannelLayout::MinimumHeight) - frame.top() -
                                 frame.bottom());
-        setMinimumSize(minimum);
-        if (width() < minimum.width() || height() < minimum.height()) {
-            resize(std::max(width(), minimum.width()), std::max(height(), minimum.height()));
+        setMinimumSize(screenfit::fitted(*this, minimum));
+        if (width() < minimumWidth() || height() < minimumHeight()) {
+            resize(std::max(width(), minimumWidth()), std::max(height(), minimumHeight()));
             return; // the resize that follows lays the window out
         }
     }
     applyLayout();
+}
+
+void ChannelWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    screenfit::fitOnScreen(*this); // the frame is known now
 }
 
 void ChannelWindow::tabChanged(int index)

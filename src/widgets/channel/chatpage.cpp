@@ -4,6 +4,7 @@
 #include "controls/sablecoolbutton.h"
 #include "irc/ircsession.h"
 #include "memberlistview.h"
+#include "util/inputhistory.h"
 #include "util/nickcompleter.h"
 
 #include <QCheckBox>
@@ -104,6 +105,7 @@ void ChatPage::buildInput(QWidget *page, IrcSession &session)
     new NickCompleter(input, [&session](QStringView typed) {
         return session.nickCompletion().candidates(typed, session.members().entries());
     });
+    new InputHistory(input, roomView);
 
     sendButton = new SableCoolButton(QStringLiteral("Send"), page);
     sendButton->setObjectName(QStringLiteral("cmdsend"));

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -97,7 +98,17 @@ RegisterDialog::RegisterDialog(LineSender &server, const SessionVariables &sessi
     connect(m_registerButton, &XPButton::clicked, this, &RegisterDialog::registerNickname);
     connect(m_emailBox, &QLineEdit::returnPressed, this, &RegisterDialog::registerNickname);
     connect(m_dropButton, &XPButton::clicked, this, &RegisterDialog::dropNickname);
+    // The code is the last box of either form: Enter there does what the form is for.
+    connect(m_codeBox, &QLineEdit::returnPressed, this,
+            [this] { m_registerButton->isEnabled() ? registerNickname() : dropNickname(); });
     connect(cancelButton, &XPButton::clicked, this, &QDialog::close);
+
+    // Down the form as it reads: the passwords, the e-mail address, the code, then the buttons.
+    const std::initializer_list<QWidget *> tabOrder = {
+        m_passwordBox,    m_retypeBox,  m_emailBox,   m_codeBox,
+        m_registerButton, m_dropButton, cancelButton, m_nickBox};
+    for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it)
+        setTabOrder(*it, *(it + 1));
 
     newCode();
     m_nickBox->setText(session.ownNick());
@@ -114,6 +125,17 @@ void RegisterDialog::setMode(Mode mode)
     m_emailBox->setEnabled(registering);
     m_dropButton->setEnabled(!registering);
     (registering ? m_passwordBox : m_codeBox)->setFocus();
+}
+
+void RegisterDialog::keyPressEvent(QKeyEvent *event)
+{
+    // A box's Enter is its own: QDialog would press the default button of any child, the OK of
+    // an error box just opened included, which closed the box before the user saw it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void RegisterDialog::showEvent(QShowEvent *event)

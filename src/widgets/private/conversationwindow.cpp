@@ -10,11 +10,14 @@
 #include "text/displaysafety.h"
 #include "text/timeconversion.h"
 #include "util/formatpreview.h"
+#include "util/inputhistory.h"
 #include "util/inputsending.h"
 #include "util/ircbackground.h"
 #include "util/nickcompleter.h"
+#include "util/screenfit.h"
 #include "util/twips.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -79,6 +83,7 @@ ConversationWindow::ConversationWindow(IrcSession &session, ChatBuffer &view,
                                                                 : QStringList();
     });
     m_input->installEventFilter(this);
+    m_history = new InputHistory(m_input, m_view);
     m_sendButton = new QPushButton(QStringLiteral("Send"), this);
     m_sendButton->setObjectName(QStringLiteral("cmdclose"));
     m_sendButton->setToolTip(QStringLiteral("Send"));
@@ -114,7 +119,8 @@ void ConversationWindow::applyMinimumSize()
     if (!where)
         return;
     const Twips twips = Twips::forScreen(*where);
-    setMinimumSize(twips.toPixelsX(MinimumWidthTwips), twips.toPixelsY(MinimumHeightTwips));
+    setMinimumSize(screenfit::fitted(
+        *this, QSize(twips.toPixelsX(MinimumWidthTwips), twips.toPixelsY(MinimumHeightTwips))));
 }
 
 void ConversationWindow::appendStartLine()
@@ -159,7 +165,21 @@ void ConversationWindow::open(const QString &partner)
         setWindowState(Qt::WindowNoState);
         appendStartLine();
     }
+    // Someone typing in another window goes on typing there; the new window flashes in the
+    // task bar instead of taking the keys.
+    const QPointer<QWidget> typing = QApplication::focusWidget();
+    const bool keepFocus = !isVisible() && typing && typing->window() != this &&
+                           typing->testAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_ShowWithoutActivating, keepFocus);
     show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!keepFocus)
+        return;
+    // Not every window system honours the request (and may activate the new window later):
+    // the keys go back where they were going.
+    typing->window()->activateWindow();
+    typing->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::alert(this);
 }
 
 void ConversationWindow::send()
@@ -245,6 +265,7 @@ bool ConversationWindow::eventFilter(QObject *watched, QEvent *event)
 void ConversationWindow::showEvent(QShowEvent *event)
 {
     applyMinimumSize();
+    screenfit::fitOnScreen(*this);
     QWidget::showEvent(event);
 }
 
@@ -255,6 +276,7 @@ void ConversationWindow::closeEvent(QCloseEvent *event)
     // there or be sent on by Enter.
     m_buffer.clear();
     m_input->clear();
+    m_history->clear();
     m_copiedText.clear();
     m_account.clear();
     event->accept();

@@ -4,6 +4,7 @@
 
 class ChatBuffer;
 class ChatView;
+class InputHistory;
 class IrcSession;
 class QLabel;
 class QLineEdit;
@@ -81,6 +82,7 @@ private:
     QLabel *m_partnerLabel = nullptr;
     QLabel *m_startLabel = nullptr;
     QLineEdit *m_input = nullptr;
+    InputHistory *m_history = nullptr;
     QPushButton *m_sendButton = nullptr;
     QMenu *m_copyMenu = nullptr;
 };

@@ -204,6 +204,10 @@ void LauncherWindow::keyPressEvent(QKeyEvent *event)
         exit();
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        signIn();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

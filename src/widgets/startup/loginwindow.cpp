@@ -180,6 +180,20 @@ LoginWindow::LoginWindow(SessionVariables &vars, const StartServer &server, QWid
     cancel->setObjectName(QStringLiteral("cancel"));
     QLayout *layout = layOut(labels, cancel);
     connectInputs(cancel);
+    const std::initializer_list<QWidget *> tabOrder = {m_nickBox,
+                                                       m_passwordBox,
+                                                       m_roomBox,
+                                                       m_guestCheck,
+                                                       m_rememberMeCheck,
+                                                       m_savePasswordCheck,
+                                                       m_loadAtStartupCheck,
+                                                       m_tlsCheck,
+                                                       m_serverPasswordButton,
+                                                       m_serverPasswordBox,
+                                                       m_connectButton,
+                                                       cancel};
+    for (auto it = tabOrder.begin(); it + 1 != tabOrder.end(); ++it)
+        setTabOrder(*it, *(it + 1));
 
     load();
     layout->activate();
@@ -442,6 +456,13 @@ void LoginWindow::activated()
         m_passwordBox->selectAll();
         m_passwordBox->setFocus();
     }
+    // The window opens with the cursor in the nick box, whatever it holds: a remembered nick
+    // and password sign in with Enter from there.
+    if (!m_shownOnce && m_nickBox->isEnabled()) {
+        m_nickBox->selectAll();
+        m_nickBox->setFocus();
+    }
+    m_shownOnce = true;
     QString command;
     readAutostart(command);
     if (!command.isEmpty())

@@ -93,4 +93,5 @@ private:
     // Activation only runs its sequence when it comes from another window of the program or is
     // the first one, not on a return from the window's own message box or another program.
     bool m_quietActivation = false;
+    bool m_shownOnce = false;
 };

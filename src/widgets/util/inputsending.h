@@ -10,7 +10,7 @@ class QLineEdit;
 // Text pasted from elsewhere can hold many lines, each sent as a message of its own; a paste of
 // more than LinesWithoutAsking messages could flood the room, so the user is asked first, in a
 // box that does not hold up the session. On Yes the text asked about is sent, and the box is
-// emptied only if it still holds that text.
+// emptied only if it still holds that text. A line that went out joins the box's InputHistory.
 namespace inputsending {
 
 constexpr int LinesWithoutAsking = 20;

@@ -4,6 +4,18 @@
 
 namespace messageboxes {
 
+namespace {
+// Opened over a window the user may be typing in: the box takes the keys at once, so Enter and
+// Esc answer it and nothing typed goes on into the window behind.
+template<typename Box> Box *openActive(Box *box)
+{
+    box->open();
+    box->raise();
+    box->activateWindow();
+    return box;
+}
+} // namespace
+
 QMessageBox *inform(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                     const QString &text, const QString &objectName)
 {
@@ -14,8 +26,7 @@ QMessageBox *inform(QWidget *parent, QMessageBox::Icon icon, const QString &titl
     if (!objectName.isEmpty())
         box->setObjectName(objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-    return box;
+    return openActive(box);
 }
 
 QMessageBox *askYesNo(QWidget *parent, const QString &objectName, const QString &title,
@@ -31,8 +42,7 @@ QMessageBox *askYesNo(QWidget *parent, const QString &objectName, const QString 
         if (box->clickedButton() == box->button(QMessageBox::Yes))
             onYes();
     });
-    box->open();
-    return box;
+    return openActive(box);
 }
 
 QInputDialog *askText(QWidget *parent, const QString &objectName, const QString &title,
@@ -45,8 +55,7 @@ QInputDialog *askText(QWidget *parent, const QString &objectName, const QString 
     box->setTextValue(QString());
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QInputDialog::textValueSelected, box, std::move(onAnswer));
-    box->open();
-    return box;
+    return openActive(box);
 }
 
 } // namespace messageboxes
