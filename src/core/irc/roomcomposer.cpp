@@ -3,6 +3,7 @@
 #include "ircsession.h"
 #include "text/appendformatted.h"
 #include "text/formatscan.h"
+#include "text/lineends.h"
 #include "text/roomformatting.h"
 
 #include <QRandomGenerator>
@@ -15,8 +16,8 @@ RoomComposer::RoomComposer(IrcSession &session, const RoomFormatting &formatting
 bool RoomComposer::sendRoomMessage(const QString &input)
 {
     const SessionVariables &variables = m_session.variables();
-    return sendEachLine(m_session.roomBuffer(), input, [&](const QString &line) {
-        return forTheRoom(composeRoomMessage(line, m_formatting, variables, m_rainbowStart()));
+    return sendEachLine(m_session.roomBuffer(), input, [&](const QString &line, int start) {
+        return forTheRoom(composeRoomMessage(line, m_formatting, variables, start));
     });
 }
 
@@ -37,8 +38,12 @@ QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
 
 bool RoomComposer::sendAct(const QString &text)
 {
-    return echoThenSend(m_session.roomBuffer(),
-                        forTheRoom(composeAct(text, m_session.variables())));
+    const QString act = firstLine(text).toString();
+    if (act.isEmpty() || !m_session.readyToSend(m_session.roomBuffer()))
+        return false;
+    return sendInPieces(m_session.roomBuffer(), act, [&](const QString &piece, int) {
+        return forTheRoom(composeAct(piece, m_session.variables()));
+    });
 }
 
 Composition RoomComposer::forTheRoom(Composition composition) const
@@ -53,20 +58,32 @@ bool RoomComposer::sendPrivateMessage(ChatBuffer &view, const QString &partner,
                                       const QString &input)
 {
     const QString &nick = m_session.variables().ownNick();
-    return sendEachLine(view, input, [&](const QString &line) {
-        return composePrivateMessage(line, partner, m_formatting, nick, m_rainbowStart());
+    return sendEachLine(view, input, [&](const QString &line, int start) {
+        return composePrivateMessage(line, partner, m_formatting, nick, start);
     });
 }
 
-bool RoomComposer::sendEachLine(ChatBuffer &view, const QString &input,
-                                const std::function<Composition(const QString &)> &compose)
+bool RoomComposer::sendEachLine(ChatBuffer &view, const QString &input, const Compose &compose)
 {
     const QStringList lines = messageLines(input);
     if (lines.isEmpty() || !m_session.readyToSend(view))
         return false;
     for (const QString &line : lines)
-        echoThenSend(view, compose(line));
+        sendInPieces(view, line, compose);
     return true;
+}
+
+bool RoomComposer::sendInPieces(ChatBuffer &view, const QString &text, const Compose &compose)
+{
+    // Measured with any rainbow start: every start writes its colour numbers with two digits.
+    const auto lineBytes = [&](QStringView piece) {
+        return compose(piece.toString(), 0).line.toUtf8().size();
+    };
+    const qsizetype budget = messageLineBudget(m_session.variables().ownNick());
+    bool sent = false;
+    for (const QString &piece : splitToFit(text, budget, lineBytes))
+        sent |= echoThenSend(view, compose(piece, m_rainbowStart()));
+    return sent;
 }
 
 bool RoomComposer::echoThenSend(ChatBuffer &view, const Composition &composition)

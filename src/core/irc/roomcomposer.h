@@ -16,13 +16,15 @@ class RoomComposer
 public:
     RoomComposer(IrcSession &session, const RoomFormatting &formatting);
 
-    // Echoes, then sends, each line of the text as a message of its own. False when the text
-    // holds nothing to send or the session is not connected (it then stays in the input box).
+    // Echoes, then sends, each line of the text as a message of its own; a line longer than the
+    // server relays whole goes as several messages, cut between words, each echoed. False when the
+    // text holds nothing to send or the session is not connected (it then stays in the input box).
     bool sendRoomMessage(const QString &input);
     // index 0 to 2: "&Hi", "&Kiss !", "&Slap !". Sends, then echoes. Gives SelectUserError
     // (to show under SelectUserErrorTitle) when no entry is selected, else an empty text.
     QString sendSayAction(int index, const QString &selectedEntry);
-    // Echoes, then sends; false for empty text.
+    // Echoes, then sends; false for empty text. A text longer than one line is sent as several
+    // actions, each echoed.
     bool sendAct(const QString &text);
     // A private window's messages to partner, one per line, each echoed into that window's
     // view, then sent.
@@ -35,8 +37,10 @@ private:
     // The composition as the room takes it: without formatting codes where they are refused.
     Composition forTheRoom(Composition composition) const;
     bool echoThenSend(ChatBuffer &view, const Composition &composition);
-    bool sendEachLine(ChatBuffer &view, const QString &input,
-                      const std::function<Composition(const QString &)> &compose);
+    // Composes one piece of a message with the given rainbow start.
+    using Compose = std::function<Composition(const QString &, int)>;
+    bool sendEachLine(ChatBuffer &view, const QString &input, const Compose &compose);
+    bool sendInPieces(ChatBuffer &view, const QString &text, const Compose &compose);
 
     IrcSession &m_session;
     const RoomFormatting &m_formatting;
