@@ -109,7 +109,7 @@ void Application::openChannel()
 
 void Application::exitProgram()
 {
-    // Without a goodbye to the server: the socket is simply closed.
+    // The goodbye goes out, but nothing waits for the server's answer.
     m_session.closeConnection();
     m_tray.removeTrayIcon();
     // exit(), not quit(): quit() asks every window to close, and the room window only hides.

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "channel/channelwindow.h"
 #include "dialogs/aboutdialog.h"
 #include "linkrefusal.h"
 #include "platform/settingsstore.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,7 @@ private slots:
     void launcherTrayOpensTheAboutBox();
     void ircAddressJoinsItsRoom_data();
     void ircAddressJoinsItsRoom();
+    void exitSaysGoodbyeAndEndsAtOnce();
     void aRoomLogThatIsNotAFileStopsTheStart_data();
     void aRoomLogThatIsNotAFileStopsTheStart();
     void savedPasswordGoesOnlyToItsServer_data();
@@ -124,6 +127,40 @@ void TestApplication::ircAddressJoinsItsRoom()
     server.send(":srv 376 bob :End of MOTD\r\n");
     const QByteArray join = "JOIN " + joined.toUtf8() + "\n";
     QVERIFY2(server.receivedUntil(join).contains(join), join.constData());
+}
+
+// Exit from the room window: the server reads the goodbye, not a lost connection, and the
+// program ends without waiting for the server to answer it.
+void TestApplication::exitSaysGoodbyeAndEndsAtOnce()
+{
+    ScriptedServer server;
+    const QString address = u"irc://127.0.0.1:%1/velmora"_qs.arg(server.port());
+    Application application(
+        parseCommandLine({u"--nick"_qs, u"bob"_qs, address}, QProcessEnvironment()));
+    application.start();
+    QVERIFY(application.channelWindow());
+    QVERIFY(server.acceptClient());
+    QVERIFY(server.receivedUntil("\r\n").endsWith("\r\n")); // registered
+    QCOMPARE(server.exchange(":srv 001 bob :Welcome\r\n"), QByteArray());
+
+    QElapsedTimer ending;
+    QTimer::singleShot(0, application.channelWindow(), [&] {
+        application.channelWindow()->menus().exit->trigger();
+        QTimer::singleShot(0, [&] {
+            auto *box = application.channelWindow()->findChild<QMessageBox *>(u"exitquestion"_qs);
+            QVERIFY(box);
+            ending.start();
+            box->button(QMessageBox::Yes)->click();
+        });
+    });
+    // exec() returns when the program ends, and clears the "quit now" flag for later waits.
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(ending.isValid());
+    QCOMPARE_LT(ending.elapsed(), 1000);
+    const QByteArray quit = "QUIT :\x03"
+                            "4Using Velmora Messenger Ver - 1.0\n";
+    QVERIFY(server.receivedUntil(quit).endsWith(quit));
+    QTRY_VERIFY(server.clientClosed());
 }
 
 void TestApplication::aRoomLogThatIsNotAFileStopsTheStart_data()

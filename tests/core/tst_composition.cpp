@@ -96,6 +96,10 @@ private slots:
     void rainbowStartsAtARandomDigit();
     void roomRefusingFormattingGetsPlainText_data();
     void roomRefusingFormattingGetsPlainText();
+    void splitToFit_data();
+    void splitToFit();
+    void longMessagesGoInSeveralLines_data();
+    void longMessagesGoInSeveralLines();
 
 private:
     // What reached the server since the last call, up to a line sent after the operation.
@@ -516,6 +520,94 @@ void TestComposition::roomRefusingFormattingGetsPlainText()
     // The user's own view still shows the chosen styles.
     QVERIFY(m_roomLog->lines.join(u'|').contains(u"\x03"
                                                  "4 \x02hello"_qs));
+}
+
+void TestComposition::splitToFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("fits") << u"one two"_qs << 7 << QStringList{u"one two"_qs};
+    QTest::newRow("at the last blank that fits")
+        << u"one two three"_qs << 8 << QStringList{u"one two"_qs, u"three"_qs};
+    QTest::newRow("the blank right after what fits")
+        << u"one two three"_qs << 7 << QStringList{u"one two"_qs, u"three"_qs};
+    QTest::newRow("a word longer than a line")
+        << u"abcdefghij k"_qs << 4 << QStringList{u"abcd"_qs, u"efgh"_qs, u"ij k"_qs};
+    QTest::newRow("never inside a UTF-8 character")
+        << u"\u00e9\u00e9\u00e9\u00e9\u00e9"_qs << 5
+        << QStringList{u"\u00e9\u00e9"_qs, u"\u00e9\u00e9"_qs, u"\u00e9"_qs};
+    QTest::newRow("never inside a surrogate pair or before a combining mark")
+        << u"\U0001F600\U0001F600e\u0301e\u0301"_qs << 6
+        << QStringList{u"\U0001F600"_qs, u"\U0001F600"_qs, u"e\u0301e\u0301"_qs};
+    const QString colour = QChar(0x03);
+    const QString hexColour = QChar(0x04);
+    QTest::newRow("never inside a colour code") << u"abc"_qs + colour + u"04,12de"_qs << 8
+                                                << QStringList{u"abc"_qs, colour + u"04,12de"_qs};
+    QTest::newRow("never inside a hex colour code")
+        << u"abc"_qs + hexColour + u"FF00AAde"_qs << 9
+        << QStringList{u"abc"_qs, hexColour + u"FF00AAde"_qs};
+    QTest::newRow("a comma without digits is text")
+        << colour + u"4,xyz"_qs << 3 << QStringList{colour + u"4,"_qs, u"xyz"_qs};
+}
+
+void TestComposition::splitToFit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxBytes);
+    QFETCH(QStringList, pieces);
+    const auto bytes = [](QStringView piece) { return piece.toUtf8().size(); };
+    QCOMPARE(::splitToFit(text, maxBytes, bytes), pieces);
+}
+
+void TestComposition::longMessagesGoInSeveralLines_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("rainbow");
+    QTest::newRow("room") << "room" << false;
+    QTest::newRow("room, rainbow") << "room" << true;
+    QTest::newRow("private") << "private" << false;
+    QTest::newRow("action") << "act" << false;
+}
+
+// What the server relays to others, ":alice!~user@host " with the longest user name and host,
+// fits in 512 bytes; nothing of the text is lost or cut inside a word, and each line is echoed.
+void TestComposition::longMessagesGoInSeveralLines()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, rainbow);
+    if (rainbow)
+        QVERIFY(m_formatting.setColourIndex(RoomFormatting::RainbowIndex));
+    m_composer->setRainbowStart([] { return 3; });
+    QStringList words;
+    for (int i = 0; i < 300; ++i)
+        words << u"w\u00e9rd"_qs + QString::number(i);
+    const QString text = words.join(u' ');
+    ChatBuffer privateView;
+    if (kind == u"room")
+        QVERIFY(m_composer->sendRoomMessage(text));
+    else if (kind == u"private")
+        QVERIFY(m_composer->sendPrivateMessage(privateView, u"bob"_qs, text));
+    else
+        QVERIFY(m_composer->sendAct(text));
+    const QList<QByteArray> lines = sentSinceLastCheck().chopped(1).split('\n');
+    QCOMPARE_GT(lines.size(), 3);
+    const qsizetype relayedPrefix = QByteArray(":alice!~1234567890@").size() + 63 + 1;
+    QStringList said;
+    for (const QByteArray &line : lines) {
+        QCOMPARE_LE(relayedPrefix + line.size() + 2, 512);
+        QString trailing = QString::fromUtf8(line.mid(line.indexOf(" :") + 2));
+        trailing = withoutFormatCodes(trailing).remove(QChar(1));
+        if (trailing.startsWith(u"ACTION "))
+            trailing = trailing.sliced(7);
+        said << trailing;
+    }
+    // Full lines: the next word would not have fitted.
+    QCOMPARE_GT(relayedPrefix + lines.first().size() + 2 + (rainbow ? 50 : 12), 512);
+    QCOMPARE(said.join(u' '), text);
+    const qsizetype echoed =
+        kind == u"private" ? privateView.lineCount() : qsizetype(m_roomLog->lines.size());
+    QCOMPARE(echoed, lines.size());
 }
 
 QTEST_GUILESS_MAIN(TestComposition)

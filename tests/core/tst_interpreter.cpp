@@ -566,21 +566,36 @@ void TestInterpreter::ctcpTimeAnswer()
 
 void TestInterpreter::ctcpAnswersAreRateLimited()
 {
+    // One sender asking in a loop, under every case of the nick, gets its own share; the others
+    // are still answered, up to the limit for all.
     QByteArray requests;
     for (int i = 0; i < 10; ++i)
-        requests += ":bob!b@h PRIVMSG alice :\x01VERSION\x01\r\n";
-    QCOMPARE(run(requests).count("Notice bob"), CtcpReplyLimiter::MaxReplies);
+        requests +=
+            (i % 2 ? ":BOB!b@h" : ":bob!b@h") + QByteArray(" PRIVMSG alice :\x01VERSION\x01\r\n");
+    for (const char *other : {"carl", "dee", "eve"})
+        requests += ":" + QByteArray(other) + "!x@h PRIVMSG alice :\x01PING 1\x01\r\n";
+    const QByteArray sent = run(requests);
+    QCOMPARE(sent.count("Notice bob") + sent.count("Notice BOB"),
+             CtcpReplyLimiter::MaxRepliesPerSender);
+    QCOMPARE(sent.count("Notice carl"), 1);
+    QCOMPARE(sent.count("Notice dee"), 1);
+    QCOMPARE(sent.count("Notice "), CtcpReplyLimiter::MaxReplies);
 
-    // The window slides: after it has passed, answers go out again.
+    // The window slides: after it has passed, answers go out again, to each sender too.
     qint64 now = 0;
     CtcpReplyLimiter limiter([&now] { return now; });
-    for (int i = 0; i < CtcpReplyLimiter::MaxReplies; ++i)
-        QVERIFY(limiter.allow());
-    QVERIFY(!limiter.allow());
+    for (int i = 0; i < CtcpReplyLimiter::MaxRepliesPerSender; ++i)
+        QVERIFY(limiter.allow(u"bob"_qs));
+    QVERIFY(!limiter.allow(u"bob"_qs));
+    for (int i = CtcpReplyLimiter::MaxRepliesPerSender; i < CtcpReplyLimiter::MaxReplies; ++i)
+        QVERIFY(limiter.allow(u"n"_qs + QString::number(i)));
+    QVERIFY(!limiter.allow(u"someone new"_qs));
     now += CtcpReplyLimiter::WindowMs - 1;
-    QVERIFY(!limiter.allow());
+    QVERIFY(!limiter.allow(u"someone new"_qs));
     now += 1;
-    QVERIFY(limiter.allow());
+    QVERIFY(limiter.allow(u"bob"_qs));
+    QVERIFY(limiter.allow(u"bob"_qs));
+    QVERIFY(!limiter.allow(u"bob"_qs));
 }
 
 void TestInterpreter::topicTimesInAFixedZone_data()

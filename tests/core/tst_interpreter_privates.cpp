@@ -94,13 +94,21 @@ void TestInterpreterPrivates::blockedSenders()
     QCOMPARE(m_session->conversations().partner(0), u"[x]"_qs);
     QCOMPARE(partnerLog("[x]").lines.size(), 2);
 
-    // A blocked partner whose window is minimized still reaches it.
+    // A blocked partner whose window is minimized, or hidden, or shown, reaches neither the
+    // window nor its log, under any case; a bare request neither.
     m_session->conversations().claim(5, QStringLiteral("carl"));
-    m_presenter.windowStates[5].minimized = true;
     m_presenter.calls.clear();
-    run(":carl!c@h PRIVMSG alice :psst\r\n");
-    QCOMPARE(partnerLog("carl").lines, codes(QStringList{"[B][C]6 < carl > [C]01[B]psst"}));
-    QCOMPARE(m_presenter.calls, QStringList{"flash 5"});
+    for (const auto minimized : {true, false}) {
+        for (const auto visible : {true, false}) {
+            m_presenter.windowStates[5].minimized = minimized;
+            m_presenter.windowStates[5].visible = visible;
+            run(":CARL!c@h PRIVMSG alice :psst\r\n:carl!c@h PRIVMSG alice :\x01VERSION\x01\r\n");
+        }
+    }
+    QVERIFY(partnerLog("carl").lines.isEmpty());
+    QVERIFY(partnerLog("CARL").lines.isEmpty());
+    QCOMPARE(m_session->conversations().view(5).lineCount(), 0);
+    QVERIFY(m_presenter.calls.isEmpty());
 }
 
 void TestInterpreterPrivates::privateActionsAndRequests()

@@ -147,11 +147,11 @@ void TestReconnect::lossesThatAreRetried_data()
     QTest::addColumn<QString>("lossLine");
     QTest::addColumn<bool>("retried");
     const QString closed = u" *** The server closed the connection."_qs;
-    const QString error = u" ERROR : Valid name, no data record of requested type."_qs;
+    const QString silence = u" *** No answer from the server: the connection is lost."_qs;
     QTest::newRow("closed") << true << "close" << closed << true;
     QTest::newRow("reset") << true << "reset" << closed << true;
     QTest::newRow("ERROR") << true << "error" << u" * Closing link: [Server shutdown]"_qs << true;
-    QTest::newRow("no answer to PING") << true << "silence" << error << true;
+    QTest::newRow("no answer to PING") << true << "silence" << silence << true;
     QTest::newRow("off by default") << false << "close" << closed << false;
     QTest::newRow("KILL") << true << "kill" << QString() << false;
     QTest::newRow("Disconnect") << true << "disconnect" << QString() << false;

@@ -15,6 +15,8 @@ private slots:
     void joiningMovesTheRoomAndKeepsItsLines();
     void modesAreKeptBounded();
     void secondWelcomeListsNobodyTwice();
+    void rejoiningKeepsTheHistory_data();
+    void rejoiningKeepsTheHistory();
     void leavingEmptiesTheStay_data();
     void leavingEmptiesTheStay();
     void memberListIsBounded();
@@ -61,6 +63,36 @@ void TestRooms::secondWelcomeListsNobodyTwice()
     run(":srv 353 alice = #velmora :alice @bob +carol\r\n");
     QCOMPARE(m_session->members().entries(), members);
     QCOMPARE(m_session->room().name(), u"#velmora"_qs);
+}
+
+void TestRooms::rejoiningKeepsTheHistory_data()
+{
+    QTest::addColumn<QByteArray>("loss");
+    QTest::newRow("server's ERROR") << QByteArray("ERROR :Closing link\r\n");
+    QTest::newRow("kicked") << QByteArray(":op!o@h KICK #velmora alice :out\r\n");
+    QTest::newRow("on the same connection") << QByteArray();
+}
+
+// The same room joined again keeps what was said before, with a line where it goes on; only
+// moving to another room empties the view.
+void TestRooms::rejoiningKeepsTheHistory()
+{
+    QFETCH(QByteArray, loss);
+    const QByteArray signIn = ":srv 001 alice :Welcome\r\n:alice!a@h JOIN :#velmora\r\n";
+    m_session->expectJoin(u"#velmora"_qs);
+    run(signIn + ":bob!b@h PRIVMSG #velmora :before\r\n" + loss);
+    const QStringList before = roomLines(m_session->roomBuffer());
+    QVERIFY(before.contains(u" < bob > before"_qs));
+
+    m_session->expectJoin(u"#velmora"_qs);
+    run(signIn);
+    const QStringList rejoined{u" Welcome"_qs, u" ----- Rejoined #velmora -----"_qs,
+                               u"*** You have joined #velmora"_qs};
+    QCOMPARE(roomLines(m_session->roomBuffer()), before + rejoined);
+
+    m_session->expectJoin(u"#other"_qs);
+    run(":alice!a@h JOIN :#other\r\n");
+    QCOMPARE(roomLines(m_session->roomBuffer()), QStringList{u"*** You have joined #other"_qs});
 }
 
 void TestRooms::modesAreKeptBounded()
@@ -132,6 +164,11 @@ void TestRooms::ownNickChangesWhenTheServerConfirms()
     // Someone else's change leaves the user's nick alone.
     run(":bob!b@h NICK :alice\r\n");
     QCOMPARE(m_vars.ownNick(), u"alicia"_qs);
+    // Refused while signing in, the nick chosen instead is the one the welcome names.
+    run(":srv 433 * alicia :Nickname is already in use\r\n");
+    QCOMPARE(m_vars.ownNick(), u"alicia"_qs);
+    run(":srv 001 ali2 :Welcome\r\n");
+    QCOMPARE(m_vars.ownNick(), u"ali2"_qs);
 }
 
 void TestRooms::serverEndsTheSession()

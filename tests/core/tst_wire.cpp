@@ -37,6 +37,10 @@ private slots:
     void typingWhileNotConnected();
     void reconnectRegistersAgain();
     void disconnectSaysGoodbye();
+    void endingTheProgramSaysGoodbye_data();
+    void endingTheProgramSaysGoodbye();
+    void connectionFailures_data();
+    void connectionFailures();
     void serverThatStopsReading();
     void silentServer_data();
     void silentServer();
@@ -83,7 +87,8 @@ void TestWire::registration()
     QCOMPARE(m_presenter.calls, QStringList{"commands 0 0"});
     QCOMPARE(roomLines(m_session->roomBuffer()),
              (QStringList{u" * Velmora Messenger Beta \u00ae "_qs,
-                          u"*** Attempting to connect Velmora Server At 127.0.0.1 6667"_qs,
+                          u"*** Attempting to connect Velmora Server At 127.0.0.1 "_qs +
+                              QString::number(m_server->port()),
                           u"*** Sending login information... Please Wait"_qs}));
     QVERIFY(m_server->acceptClient());
     const QByteArray bytes = m_server->receivedUntil(kUserLineTail);
@@ -205,7 +210,7 @@ void TestWire::socketErrorResetsTheSession()
     m_server->closeListening(); // the connection is refused
     m_session->connectToServer();
     QTRY_COMPARE(m_session->roomBuffer().lineText(m_session->roomBuffer().lineCount() - 1),
-                 u" ERROR : Valid name, no data record of requested type."_qs);
+                 u" ERROR : Connection refused."_qs);
     const auto runs = m_session->roomBuffer().lineRuns(m_session->roomBuffer().lineCount() - 1);
     QCOMPARE(runs.front().colour, paletteColour(4));
     QVERIFY(m_presenter.calls.contains(u"commands 1 0"_qs));
@@ -337,6 +342,78 @@ void TestWire::disconnectSaysGoodbye()
     QVERIFY(!m_session->connection().isClosed()); // the server closes it
 }
 
+void TestWire::endingTheProgramSaysGoodbye_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("serverReads");
+    QTest::newRow("signed in") << true << true;
+    QTest::newRow("signed in, the server reads nothing") << true << false;
+    QTest::newRow("still connecting") << false << true;
+}
+
+// The program ends: the goodbye goes out first when there is a session, and the connection is
+// closed at once, without waiting for the server.
+void TestWire::endingTheProgramSaysGoodbye()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(bool, serverReads);
+    if (signedIn) {
+        connectSession();
+    } else {
+        m_session->connectToServer();
+        QVERIFY(m_server->acceptClient());
+    }
+    if (!serverReads)
+        m_server->stopReading();
+    QElapsedTimer ending;
+    ending.start();
+    m_session->closeConnection();
+    QCOMPARE_LT(ending.elapsed(), 100);
+    QVERIFY(!m_session->isConnected());
+    QVERIFY(m_session->connection().isClosed());
+    if (!signedIn) {
+        QVERIFY(!m_server->receivedSettled().contains("QUIT"));
+        return;
+    }
+    if (serverReads) {
+        const QByteArray quit = "QUIT :\x03"
+                                "4Using Velmora Messenger Ver - 1.0\n";
+        QCOMPARE(m_server->receivedUntil(quit), quit);
+        QTRY_VERIFY(m_server->clientClosed()); // closed in order, after the goodbye
+    }
+}
+
+void TestWire::connectionFailures_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("host not found")
+        << int(QAbstractSocket::HostNotFoundError) << u"Host not found"_qs
+        << u"Valid name, no data record of requested type."_qs;
+    QTest::newRow("refused") << int(QAbstractSocket::ConnectionRefusedError)
+                             << u"Connection refused"_qs << u"Connection refused."_qs;
+    QTest::newRow("timed out") << int(QAbstractSocket::SocketTimeoutError)
+                               << u"Socket operation timed out"_qs << u"Connection timed out."_qs;
+    QTest::newRow("network") << int(QAbstractSocket::NetworkError) << u"Network unreachable"_qs
+                             << u"Network unreachable: Network unreachable"_qs;
+    QTest::newRow("anything else in Qt's words")
+        << int(QAbstractSocket::SocketResourceError) << u"Too many open files"_qs
+        << u"Too many open files"_qs;
+    QTest::newRow("without words")
+        << int(QAbstractSocket::UnknownSocketError) << QString() << u"Connection failed."_qs;
+}
+
+// Only a host that cannot be found keeps the long-standing text; everything else says what
+// happened.
+void TestWire::connectionFailures()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QFETCH(QString, shown);
+    QCOMPARE(IrcSession::connectionFailure(QAbstractSocket::SocketError(error), reason), shown);
+}
+
 void TestWire::serverThatStopsReading()
 {
     connectSession();
@@ -403,8 +480,7 @@ void TestWire::silentServer()
         QTRY_VERIFY(!m_session->isConnected());
         // Less a little for the time the PING took to arrive.
         QCOMPARE_GE(silence.elapsed(), (answerTime - 20ms).count());
-        const QStringList lost{u" *** No answer from the server: the connection is lost."_qs,
-                               u" ERROR : Valid name, no data record of requested type."_qs};
+        const QStringList lost{u" *** No answer from the server: the connection is lost."_qs};
         QCOMPARE(roomLines(m_session->roomBuffer()), shown + lost);
         QCOMPARE(m_session->roomBuffer().lineRuns(shown.size()).front().colour, paletteColour(4));
         QCOMPARE(m_presenter.calls, (QStringList{"commands 1 0", "moderator 0"}));

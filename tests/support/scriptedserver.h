@@ -113,6 +113,12 @@ public:
     // Ends the connection in order (FIN), or resets it (RST) as a crashed or rebooted server
     // would.
     void closeClient() { m_client->disconnectFromHost(); }
+    // True once the client has ended the connection, as far as this side has read.
+    bool clientClosed()
+    {
+        m_received += m_client->readAll();
+        return m_client->state() == QAbstractSocket::UnconnectedState;
+    }
     void resetClient()
     {
         const linger abortive{1, 0};

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ private slots:
     void messageBoxesDoNotStopTheSession();
     void menuItemsKeepTheirNames_data();
     void menuItemsKeepTheirNames();
+    void menuKeysAreDistinct();
     void identificationLocksAndUnlocks();
     void privateMessageOpensItsWindow();
     void memberCountAndList();
@@ -142,6 +144,32 @@ void TestChannelWindow::menuItemsKeepTheirNames()
     QCOMPARE(menus.moderation(commands::Moderation::Devoice)->objectName(), u"mnukick3"_qs);
     QCOMPARE(menus.away[5]->objectName(), u"mnuawayaway6"_qs);
     QCOMPARE(menus.exit->objectName(), u"mnudisconnect"_qs);
+}
+
+// In each menu (the member list's pop-up is the Options menu) one key reaches one item, hidden
+// ones included: the moderator tasks show up in the Options menu later.
+void TestChannelWindow::menuKeysAreDistinct()
+{
+    const ChannelMenus &menus = m_window->menus();
+    QCOMPARE(menus.smileys->text(), u"Smi&leys"_qs);
+    QCOMPARE(menus.smileys->objectName(), u"mnusmileys"_qs);
+    QList<QWidget *> menuOwners{m_window->menuBar()};
+    for (QMenu *menu : m_window->findChildren<QMenu *>())
+        menuOwners << menu;
+    for (QWidget *owner : menuOwners) {
+        QHash<QChar, QString> itemOfKey;
+        for (const QAction *action : owner->actions()) {
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(u'&');
+            if (at < 0 || at + 1 >= text.size())
+                continue;
+            const QChar key = text.at(at + 1).toLower();
+            QVERIFY2(!itemOfKey.contains(key),
+                     qPrintable(owner->objectName() + u": "_qs + itemOfKey.value(key) +
+                                u" and "_qs + text));
+            itemOfKey.insert(key, text);
+        }
+    }
 }
 
 void TestChannelWindow::identificationLocksAndUnlocks()

@@ -1,5 +1,6 @@
 #include "composition.h"
 
+#include "commands.h"
 #include "outgoingline.h"
 
 #include "session/ranksigns.h"
@@ -47,7 +48,96 @@ Composition rainbowMessage(QStringView text, const QString &target,
     return {ownName(nick) + u" > "_qs + bold + styled, privmsg(target, styled), {}};
 }
 
+// The position just past the colour code that starts at from: "\x03" with up to two digits,
+// and a comma with up to two more when a digit follows it; "\x04" the same with six hex digits.
+// from itself when no colour code starts there.
+qsizetype colourCodeEnd(QStringView text, qsizetype from)
+{
+    const QChar code = text.at(from);
+    const bool hex = code == FormatCode::HexColour;
+    if (code != FormatCode::Colour && !hex)
+        return from;
+    const qsizetype most = hex ? 6 : 2;
+    auto isDigit = [hex](QChar c) {
+        return hex ? QStringView(u"0123456789abcdefABCDEF").contains(c)
+                   : c.isDigit() && c.unicode() < 0x80;
+    };
+    auto digitsFrom = [&](qsizetype at) {
+        qsizetype end = at;
+        while (end < text.size() && end - at < most && isDigit(text.at(end)))
+            ++end;
+        return end;
+    };
+    qsizetype end = digitsFrom(from + 1);
+    if (end > from + 1 && end + 1 < text.size() && text.at(end) == u',' &&
+        isDigit(text.at(end + 1)))
+        end = digitsFrom(end + 1);
+    return end;
+}
+
+// Where text may be cut: between characters, outside colour codes; in order, the end included.
+QList<qsizetype> cutPoints(QStringView text)
+{
+    QList<qsizetype> points;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype codeEnd = 0;
+    qsizetype from = 0;
+    for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
+        if (from >= codeEnd)
+            codeEnd = std::max(codeEnd, colourCodeEnd(text, from));
+        if (to >= codeEnd)
+            points << to;
+        from = to;
+    }
+    return points;
+}
+
 } // namespace
+
+qsizetype messageLineBudget(const QString &ownNick)
+{
+    constexpr qsizetype MaxRelayedLine = 512;
+    constexpr qsizetype MaxHost = 63;
+    const qsizetype prefix =
+        1 + ownNick.toUtf8().size() + 1 + (commands::MaxUserName + 1) + 1 + MaxHost + 1;
+    return MaxRelayedLine - 2 - prefix;
+}
+
+QStringList splitToFit(QStringView text, qsizetype maxBytes,
+                       const std::function<qsizetype(QStringView)> &lineBytes)
+{
+    QStringList pieces;
+    while (!text.isEmpty()) {
+        if (lineBytes(text) <= maxBytes) {
+            pieces << text.toString();
+            break;
+        }
+        // The longest start of the text that fits, found by halving; a line grows with its text.
+        const QList<qsizetype> points = cutPoints(text);
+        qsizetype low = 0; // points[low - 1] fits; at least one character goes, come what may
+        qsizetype high = points.size() - 1; // the whole text does not fit
+        while (low < high) {
+            const qsizetype middle = (low + high) / 2;
+            if (lineBytes(text.first(points[middle])) <= maxBytes)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const qsizetype fits = points[std::max<qsizetype>(low - 1, 0)];
+        qsizetype blank = text.first(fits).lastIndexOf(u' ');
+        // At the very end of what fits, the blank may be the next character.
+        if (fits < text.size() && text.at(fits) == u' ')
+            blank = fits;
+        if (blank > 0) {
+            pieces << text.first(blank).toString();
+            text = text.sliced(blank + 1);
+        } else {
+            pieces << text.first(fits).toString();
+            text = text.sliced(fits);
+        }
+    }
+    return pieces;
+}
 
 QStringList messageLines(QStringView input)
 {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 class RoomFormatting;
 class SessionVariables;
 
@@ -54,6 +56,19 @@ Composition composeAct(QStringView text, const QString &target, const QString &o
 Composition composePrivateMessage(QStringView input, const QString &partner,
                                   const RoomFormatting &formatting, const QString &ownNick,
                                   int rainbowStart);
+
+// The most bytes of a message line the user can send: what the server relays to others is
+// ":nick!user@host " and the line with its CR LF, 512 bytes at most, and a longer one is cut.
+// The user name is taken at its longest (as sent, with the "~" a server may add) and the host at
+// the longest servers allow, 63 bytes.
+qsizetype messageLineBudget(const QString &ownNick);
+
+// text in pieces, in order, each as long as lineBytes(piece) allows within maxBytes: cut at the
+// last blank that fits (the blank itself goes with neither piece), or, in a word longer than a
+// line, between two characters, never inside a character (surrogate pairs, combining marks) or
+// inside a colour code with its numbers. A text that fits is one piece.
+QStringList splitToFit(QStringView text, qsizetype maxBytes,
+                       const std::function<qsizetype(QStringView)> &lineBytes);
 
 // Writes every character of text in a colour of its own: colour numbers 0 to 15 in turn from
 // start (taken modulo 16), passing over 8, 9 and 11 and going on from 1 after 15. Numbers are

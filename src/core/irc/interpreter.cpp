@@ -55,8 +55,11 @@ Interpreter::Interpreter(BranchContext &context)
     addRow(u"432", numeric(&N::invalidNick));
     addRow(u"error", numeric(&N::serverError));
     addRow(u"kill", numeric(&N::killed));
-    // The server accepted the sign-in; its welcome is shown as any other line.
+    // The server accepted the sign-in; its welcome is shown as any other line. It names the
+    // nick the user has: after a refused nick, the one the user chose instead.
     addRow(u"001", [this](const IrcMessage &line) {
+        if (const QString nick = line.param(0); !nick.isEmpty() && nick != u"*")
+            m_context.variables().setOwnNick(nick);
         m_context.link().signedIn();
         defaultDisplay(line);
     });

@@ -60,11 +60,9 @@ void IrcSession::connectToServer()
     m_reconnector.keep();
     m_signInPassword = m_variables.password();
     appendFormatted(roomBuffer(), bold + colour(6) + u" * Velmora Messenger Beta \u00ae "_qs);
-    // A plain connection keeps its long-standing greeting, port number included.
-    const QString port = m_tls ? QString::number(m_port) : u"6667"_qs;
     appendFormatted(roomBuffer(), bold + colour(2) +
                                       u"*** Attempting to connect Velmora Server At "_qs + m_host +
-                                      u' ' + port);
+                                      u' ' + QString::number(m_port));
     if (m_tls)
         appendFormatted(roomBuffer(), colour(3) + u"*** The connection is encrypted (TLS); the "_qs
                                                   u"server's certificate is verified first."_qs);
@@ -158,10 +156,25 @@ void IrcSession::interpret(QString line)
     m_interpreter->interpret(std::move(line));
 }
 
-void IrcSession::socketFailed()
+QString IrcSession::connectionFailure(QAbstractSocket::SocketError error, const QString &reason)
 {
-    appendFormatted(roomBuffer(),
-                    colour(4) + u" ERROR : Valid name, no data record of requested type."_qs);
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return u"Valid name, no data record of requested type."_qs;
+    case QAbstractSocket::ConnectionRefusedError:
+        return u"Connection refused."_qs;
+    case QAbstractSocket::SocketTimeoutError:
+        return u"Connection timed out."_qs;
+    case QAbstractSocket::NetworkError:
+        return u"Network unreachable: "_qs + reason;
+    default:
+        return reason.isEmpty() ? u"Connection failed."_qs : reason;
+    }
+}
+
+void IrcSession::socketFailed(QAbstractSocket::SocketError error, const QString &reason)
+{
+    appendFormatted(roomBuffer(), colour(4) + u" ERROR : "_qs + connectionFailure(error, reason));
     m_connection.close();
     endSession();
 }
@@ -187,7 +200,8 @@ void IrcSession::noAnswerFromServer()
 {
     appendFormatted(roomBuffer(),
                     colour(4) + u" *** No answer from the server: the connection is lost."_qs);
-    socketFailed();
+    m_connection.close();
+    endSession();
 }
 
 void IrcSession::secureSetupFailed(const QString &reason)
@@ -287,8 +301,11 @@ void IrcSession::reconnect()
 void IrcSession::closeConnection()
 {
     m_reconnector.stop();
+    // Others read the goodbye rather than a lost connection; nothing waits for an answer.
+    if (m_connected)
+        sendOrDrop(commands::quit());
     markDisconnected();
-    m_connection.close();
+    m_connection.closeAfterWriting();
 }
 
 void IrcSession::keepLogsIn(ConversationLogs &logs)

@@ -105,7 +105,8 @@ public:
     void disconnectWithReason(const QString &reason);
     // The "&Connect" command: connects again to the same server.
     void reconnect();
-    // Closes the connection without a goodbye (the program is ending).
+    // The program is ending: says goodbye when signed in, and closes the connection at once
+    // without waiting for the server's answer.
     void closeConnection();
 
     // Logs the room and every private conversation there; a log that cannot be written says so
@@ -134,10 +135,14 @@ public:
     // user tried) saying it was not sent, so that nothing is shown as sent that never went out.
     bool readyToSend(ChatBuffer &view);
 
+    // What the room view says after " ERROR : " when the connection fails: the long-standing
+    // host-not-found text only for a host that cannot be found, otherwise what happened.
+    static QString connectionFailure(QAbstractSocket::SocketError error, const QString &reason);
+
 private:
     void registerUser();
     void lineArrived(const QString &line);
-    void socketFailed();
+    void socketFailed(QAbstractSocket::SocketError error, const QString &reason);
     void serverClosed();
     void sendQueueOverflowed();
     void noAnswerFromServer();

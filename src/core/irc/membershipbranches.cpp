@@ -71,8 +71,19 @@ void MembershipBranches::join(const IrcMessage &line)
         m_context.updateUserCount();
         return;
     }
+    Room &room = m_context.room();
+    if (room.wasJoined()) {
+        // Another room's lines do not belong in this one's view; the same room joined again
+        // (after a lost connection) keeps its history, marked where it goes on.
+        if (!m_context.isCurrentRoom(joined))
+            room.buffer().clear();
+        else
+            appendFormatted(room.buffer(),
+                            colour(14) + u" ----- Rejoined "_qs + isolated(joined) + u" -----"_qs);
+    }
     vars.joinRoom(line.param(0));
     m_context.rooms().moveCurrentTo(vars.room());
+    room.setJoined();
     m_context.link().sendOrDrop(commands::roomModes(vars.room()));
     appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** You"_qs + bold +
                                                    u" have joined "_qs + bold + vars.room());

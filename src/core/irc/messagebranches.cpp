@@ -1,6 +1,7 @@
 #include "messagebranches.h"
 
 #include "text/blanks.h"
+#include "text/casemapping.h"
 
 #include "branchcontext.h"
 #include "commands.h"
@@ -179,7 +180,8 @@ void MessageBranches::answerCtcp(const QString &text, const QString &sender)
         answer = request.toString() + ctcp; // the argument comes back as it came, for timing
     else
         return;
-    if (m_context.ctcpReplyLimiter().allow())
+    const QString asker = casemapping::fold(sender, m_context.serverFacts().caseMapping());
+    if (m_context.ctcpReplyLimiter().allow(asker))
         m_context.link().sendOrDrop(irc::lineWithTrailing(u"Notice", {sender}, ctcp + answer));
 }
 
@@ -249,14 +251,13 @@ void MessageBranches::privateMessage(const IrcMessage &line, const QString &send
 
     // Only a line that is shown takes a slot (and so a log): refused senders and bare CTCP
     // requests cannot use up the table or fill the disk with empty logs.
+    // Whatever state the window is in: a minimized window is still read, and logged.
+    if (m_context.blockedNicks().isBlocked(sender))
+        return;
+    // Other CTCP requests never reach the window; actions do.
+    if (!action && isCtcp(line.joinedFrom(1)))
+        return;
     const SessionPresenter::ConversationWindowState state = presenter.conversationWindowState(slot);
-    if (!state.minimized) {
-        if (m_context.blockedNicks().isBlocked(sender))
-            return;
-        // Other CTCP requests never reach the window; actions do.
-        if (!action && isCtcp(line.joinedFrom(1)))
-            return;
-    }
     if (held < 0 && free >= 0)
         table.claim(free, sender);
     if (!state.minimized && !state.visible) {

@@ -4,6 +4,7 @@
 #include "text/appendformatted.h"
 #include "text/formatscan.h"
 #include "text/ircstyle.h"
+#include "text/lineends.h"
 #include "text/roomformatting.h"
 #include "typedcommands.h"
 
@@ -40,8 +41,12 @@ QString RoomComposer::sendSayAction(int index, const QString &selectedEntry)
 
 bool RoomComposer::sendAct(const QString &text)
 {
-    return echoThenSend(m_session.roomBuffer(),
-                        forTheRoom(composeAct(text, m_session.variables())));
+    const QString act = firstLine(text).toString();
+    if (act.isEmpty() || !m_session.readyToSend(m_session.roomBuffer()))
+        return false;
+    return sendInPieces(m_session.roomBuffer(), act, [&](const QString &piece, int) {
+        return forTheRoom(composeAct(piece, m_session.variables()));
+    });
 }
 
 Composition RoomComposer::forTheRoom(Composition composition) const
@@ -69,14 +74,11 @@ bool RoomComposer::sendEachLine(ChatBuffer &view, const QString &partner, const 
     return anyDone;
 }
 
-Composition RoomComposer::composeMessage(const QString &partner, const QString &text)
+Composition RoomComposer::composeMessage(const QString &partner, const QString &text, int start)
 {
-    if (partner.isEmpty()) {
-        return forTheRoom(
-            composeRoomMessage(text, m_formatting, m_session.variables(), m_rainbowStart()));
-    }
+    if (partner.isEmpty())
+        return forTheRoom(composeRoomMessage(text, m_formatting, m_session.variables(), start));
     const QString &nick = m_session.variables().ownNick();
-    const int start = m_rainbowStart();
     Composition composition = composePrivateMessage(text, partner, m_formatting, nick, start);
     const QString shown = typedcommands::maskedMessage(partner, text);
     if (shown != text)
@@ -107,12 +109,15 @@ bool RoomComposer::runLine(ChatBuffer &view, const QString &partner, const QStri
         typedcommands::read(line, {m_session.variables().room(), partner});
     switch (reading.kind) {
     case Kind::Message:
-        return echoThenSend(view, composeMessage(partner, reading.text));
+        return sendMessage(view, partner, reading.text);
     case Kind::Act:
         if (partner.isEmpty())
             return sendAct(reading.text);
-        return echoThenSend(view,
-                            composeAct(reading.text, partner, m_session.variables().ownNick()));
+        if (!m_session.readyToSend(view))
+            return false;
+        return sendInPieces(view, reading.text, [&](const QString &piece, int) {
+            return composeAct(piece, partner, m_session.variables().ownNick());
+        });
     case Kind::Send:
         if (!m_session.readyToSend(view))
             return false;
@@ -129,8 +134,7 @@ bool RoomComposer::runLine(ChatBuffer &view, const QString &partner, const QStri
         }
         if (!m_session.readyToSend(view))
             return false;
-        return echoThenSend(conversationWith(reading.target),
-                            composeMessage(reading.target, reading.text));
+        return sendMessage(conversationWith(reading.target), reading.target, reading.text);
     case Kind::Join:
         return m_session.requestJoin(reading.target);
     case Kind::Nick:
@@ -159,6 +163,28 @@ bool RoomComposer::runLine(ChatBuffer &view, const QString &partner, const QStri
         return !reading.refused;
     }
     return false;
+}
+
+bool RoomComposer::sendMessage(ChatBuffer &view, const QString &partner, const QString &text)
+{
+    if (!m_session.readyToSend(view))
+        return false;
+    return sendInPieces(view, text, [&](const QString &piece, int start) {
+        return composeMessage(partner, piece, start);
+    });
+}
+
+bool RoomComposer::sendInPieces(ChatBuffer &view, const QString &text, const Compose &compose)
+{
+    // Measured with any rainbow start: every start writes its colour numbers with two digits.
+    const auto lineBytes = [&](QStringView piece) {
+        return compose(piece.toString(), 0).line.toUtf8().size();
+    };
+    const qsizetype budget = messageLineBudget(m_session.variables().ownNick());
+    bool sent = false;
+    for (const QString &piece : splitToFit(text, budget, lineBytes))
+        sent |= echoThenSend(view, compose(piece, m_rainbowStart()));
+    return sent;
 }
 
 bool RoomComposer::echoThenSend(ChatBuffer &view, const Composition &composition)

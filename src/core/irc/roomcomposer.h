@@ -25,7 +25,8 @@ public:
     // index 0 to 2: "&Hi", "&Kiss !", "&Slap !". Sends, then echoes. Gives SelectUserError
     // (to show under SelectUserErrorTitle) when no entry is selected, else an empty text.
     QString sendSayAction(int index, const QString &selectedEntry);
-    // Echoes, then sends; false for empty text.
+    // Echoes, then sends; false for empty text. A text longer than one line is sent as several
+    // actions, each echoed.
     bool sendAct(const QString &text);
     // A private window's messages to partner, one per line, each echoed into that window's
     // view, then sent; commands as in the room. A password for NickServ or ChanServ is echoed
@@ -42,7 +43,14 @@ private:
     // Runs each typed line in turn, up to the first one that fails; true when any went out.
     bool sendEachLine(ChatBuffer &view, const QString &partner, const QString &input);
     bool runLine(ChatBuffer &view, const QString &partner, const QString &line);
-    Composition composeMessage(const QString &partner, const QString &text);
+    // A message for the room (empty partner) or partner, with the given rainbow start.
+    Composition composeMessage(const QString &partner, const QString &text, int start);
+    // A message longer than the server relays whole goes as several, cut between words, each
+    // echoed.
+    bool sendMessage(ChatBuffer &view, const QString &partner, const QString &text);
+    // Composes one piece of a message with the given rainbow start.
+    using Compose = std::function<Composition(const QString &, int)>;
+    bool sendInPieces(ChatBuffer &view, const QString &text, const Compose &compose);
     // Opens or uses nick's conversation window as a received message does; its view.
     ChatBuffer &conversationWith(const QString &nick);
 

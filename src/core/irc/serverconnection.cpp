@@ -81,6 +81,19 @@ void ServerConnection::close()
     m_framer.reset();
 }
 
+void ServerConnection::closeAfterWriting()
+{
+    m_attemptTimer.stop();
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->flush();
+        // An orderly close once the rest is written, if the event loop still runs for it.
+        m_socket->disconnectFromHost();
+    }
+    if (!isClosed() && m_socket->bytesToWrite() == 0)
+        m_socket->abort();
+    m_framer.reset();
+}
+
 void ServerConnection::ready()
 {
     m_attemptTimer.stop();
@@ -112,7 +125,7 @@ void ServerConnection::socketError(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::RemoteHostClosedError)
         emit closedByServer();
     else
-        emit failed();
+        emit failed(error, m_socket->errorString());
 }
 
 void ServerConnection::sendLine(QStringView line, LineEnd end)

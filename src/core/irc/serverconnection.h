@@ -42,6 +42,9 @@ public:
 
     void open(const QString &host, quint16 port, Security security = Security::Plain);
     void close();
+    // Writes what is queued to the system without waiting for the server, then closes: ends
+    // at once however the server behaves.
+    void closeAfterWriting();
     bool isClosed() const;
     // True while the open connection runs over TLS with a verified certificate.
     bool isEncrypted() const;
@@ -71,8 +74,9 @@ signals:
     // The connection is ready for lines: connected, and for a secure one, verified.
     void connected();
     void lineReceived(const QString &line);
-    // A socket failure; the server closing the connection is not one.
-    void failed();
+    // A socket failure, and Qt's description of it; the server closing the connection is not
+    // one.
+    void failed(QAbstractSocket::SocketError error, const QString &reason);
     // The server closed or reset the connection.
     void closedByServer();
     // The server stopped taking what this side writes: the queue reached its cap and the

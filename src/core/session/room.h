@@ -45,6 +45,9 @@ public:
     // The room refuses formatted messages: mode +c, or a refusal said so.
     bool refusesFormatting() const { return m_formattingRefused || hasModeFlag(u'c'); }
     void noteFormattingRefused() { m_formattingRefused = true; }
+    // The user has joined the room at least once: its view holds what was said since.
+    bool wasJoined() const { return m_wasJoined; }
+    void setJoined() { m_wasJoined = true; }
     bool userModerates() const { return m_userModerates; }
     void setUserModerates(bool moderates) { m_userModerates = moderates; }
 
@@ -63,4 +66,5 @@ private:
     QString m_modes;
     bool m_formattingRefused = false;
     bool m_userModerates = false;
+    bool m_wasJoined = false;
 };

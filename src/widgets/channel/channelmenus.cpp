@@ -100,7 +100,7 @@ ChannelMenus ChannelMenus::build(QMenuBar *bar, QWidget *owner)
         item(m.users, "mnuignorelist", QStringLiteral("Blocked &Nicks"), QKeySequence(Qt::Key_F4));
     gap(m.users, "gap14");
     m.act = item(m.users, "mnuaction", QStringLiteral("&Act"));
-    m.smileys = item(m.users, "mnusmileys", QStringLiteral("S&mileys"));
+    m.smileys = item(m.users, "mnusmileys", QStringLiteral("Smi&leys"));
     gap(m.users, "gap21");
     m.refresh = item(m.users, "mnurefresh", QStringLiteral("&Refresh"));
     gap(m.users, "gap22");
