@@ -15,6 +15,9 @@
 // bounded number of them open, every partner in their own file, each file bounded in size, and a
 // log that cannot be written said once, not per line. The logs are private: only their owner
 // can read them.
+// "2026-12-13 09:05:07 " in front of each line a log is given.
+constexpr int kStampLength = 20;
+
 class TestConversationLogs : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,7 @@ private slots:
     void aFullLogMovesAsideAndANewOneStarts();
     void aFullLogThatCannotMoveAsideStopsAndIsSaidOnce();
     void oneLineOfTextIsOneLineOfLog();
+    void eachLineCarriesItsTimeAndNoFormatting();
 
 private:
     void start(ConversationLogs *logs = nullptr);
@@ -308,14 +312,17 @@ void TestConversationLogs::anOldLogReadableByOthersIsClosedToThem()
     ConversationLogs logs(m_dir->path());
     logs.partnerLog(u"bob"_qs)->write(u"a new line"_qs);
     QCOMPARE(modeOf(path), mode_t(0600));
-    QCOMPARE(contentsOf(path), QByteArray("an old line\na new line\n"));
+    const QList<QByteArray> lines = contentsOf(path).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QByteArray("an old line"));
+    QCOMPARE(lines[1].mid(kStampLength), QByteArray("a new line"));
 }
 
 void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("rotated");
-    // Lines of 100 bytes with their line end, in logs rotated past 1,000 bytes.
+    // Lines of 100 bytes with their time and line end, in logs rotated past 1,000 bytes.
     QTest::newRow("up to the limit") << 10 << false;
     QTest::newRow("one line past it") << 11 << true;
     QTest::newRow("many times past it") << 95 << true;
@@ -333,7 +340,7 @@ void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts()
     const QString aside = ConversationLogFile::rotatedPath(path);
     QByteArray written;
     for (int i = 0; i < lines; ++i) {
-        const QByteArray line = QByteArray::number(i).rightJustified(99, '.');
+        const QByteArray line = QByteArray::number(i).rightJustified(99 - kStampLength, '.');
         logs.roomLog()->write(QString::fromLatin1(line));
         written += line + '\n';
         QVERIFY(QFileInfo(path).size() <= 1000);
@@ -342,9 +349,13 @@ void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts()
     QCOMPARE(QFileInfo::exists(aside), rotated);
     QCOMPARE(logFiles().size(), rotated ? 2 : 1); // no third file, whatever was written
     // Together they hold the latest lines, whole and in order.
-    const QByteArray kept = contentsOf(aside) + contentsOf(path);
+    QByteArray kept;
+    for (const QByteArray &line : (contentsOf(aside) + contentsOf(path)).split('\n')) {
+        if (!line.isEmpty())
+            kept += line.mid(kStampLength) + '\n';
+    }
     QVERIFY(written.endsWith(kept));
-    QVERIFY(kept.size() >= std::min(written.size(), qsizetype(1000)));
+    QVERIFY(kept.size() * 100 / (100 - kStampLength) >= std::min(written.size(), qsizetype(1000)));
     QCOMPARE(modeOf(path), mode_t(0600));
     if (rotated)
         QCOMPARE(modeOf(aside), mode_t(0600));
@@ -361,11 +372,31 @@ void TestConversationLogs::aFullLogThatCannotMoveAsideStopsAndIsSaidOnce()
     // Where the full log would go is a folder with something in it.
     QVERIFY(QDir().mkpath(ConversationLogFile::rotatedPath(path) + u"/kept"_qs));
     for (int i = 0; i < 30; ++i)
-        logs.roomLog()->write(QString(99, u'x'));
+        logs.roomLog()->write(QString(99 - kStampLength, u'x'));
     QCOMPARE(QFileInfo(path).size(), 1000);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(u"cannot move the full log aside"_qs), qPrintable(said.first()));
     QVERIFY(QFileInfo::exists(ConversationLogFile::rotatedPath(path) + u"/kept"_qs));
+}
+
+void TestConversationLogs::eachLineCarriesItsTimeAndNoFormatting()
+{
+    const QDateTime at(QDate(2026, 12, 13), QTime(9, 5, 7));
+    QCOMPARE(ConversationLogs::logLine(at, u"\x02\x03"
+                                           "6 < ann > \x03"
+                                           "01\x02h\x1d\x16\x03"
+                                           "4,12i"_qs),
+             u"2026-12-13 09:05:07  < ann > hi"_qs);
+
+    start();
+    m_server->exchange(":bob!u@h PRIVMSG alice :\x02"
+                       "bold\x02 and \x03"
+                       "4red\r\n");
+    const QStringList lines = readLog(u"bob"_qs).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    const QRegularExpression logged(
+        u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  < bob > \\S*bold and red\\S*$"_qs);
+    QVERIFY2(logged.match(lines.last()).hasMatch(), qPrintable(lines.last()));
 }
 
 QTEST_GUILESS_MAIN(TestConversationLogs)

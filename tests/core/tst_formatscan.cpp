@@ -56,6 +56,7 @@ private slots:
     void withoutCodes();
     void appendFormattedBounds();
     void appendFormattedLogsAndSizes();
+    void stampedViewsStartLinesWithTheTime();
 };
 
 void TestFormatScan::scan_data()
@@ -281,6 +282,52 @@ void TestFormatScan::appendFormattedLogsAndSizes()
     QCOMPARE(runs[0].colour, paletteColour(6));
     QCOMPARE(runs[0].styles, quint8(ChatBuffer::Bold));
     QCOMPARE(runs[1].styles, quint8(0));
+}
+
+void TestFormatScan::stampedViewsStartLinesWithTheTime()
+{
+    ChatBuffer room;
+    ChatBuffer privateView;
+    privateView.setStampSource(&room);
+    ChatBuffer topic; // follows nobody: never stamped
+    RecordingLog log;
+    room.setLog(&log);
+    const QString said = u"\x02\x03"
+                         "6 < ann > \x03"
+                         "01\x02"
+                         "hi"_qs;
+    const QRegularExpression stamp(u"^\\[\\d\\d:\\d\\d\\] "_qs);
+
+    appendFormatted(room, said);
+    QCOMPARE(room.lineText(0), u" < ann > hi"_qs); // off at first
+
+    room.setStamped(true);
+    appendFormatted(room, said);
+    appendFormatted(privateView, said);
+    appendFormatted(topic, u"topic"_qs);
+    QVERIFY2(stamp.match(room.lineText(1)).hasMatch(), qPrintable(room.lineText(1)));
+    QCOMPARE(room.lineText(1).mid(8), u" < ann > hi"_qs);
+    QVERIFY(stamp.match(privateView.lineText(0)).hasMatch());
+    QCOMPARE(topic.lineText(0), u"topic"_qs);
+    // The stamp in the notices' colour; the line's own styles start fresh after it.
+    const auto runs = room.lineRuns(1);
+    QCOMPARE(runs[0].colour, paletteColour(6));
+    QCOMPARE(runs[0].styles, quint8(0));
+    QCOMPARE(runs[1].start, 7); // the blank after the stamp, plain
+    QCOMPARE(runs[1].styles, quint8(0));
+    QCOMPARE(runs[2].start, 8);
+    QCOMPARE(runs[2].styles, quint8(ChatBuffer::Bold));
+    // The log has a time of its own: it gets the line as said.
+    QCOMPARE(log.lines.last(), said);
+
+    // A line that carries the time it was said keeps that time alone.
+    appendFormatted(room, withOwnTime(u"[10:20] "_qs, said));
+    QCOMPARE(room.lineText(2), u"[10:20]  < ann > hi"_qs);
+    QCOMPARE(room.lineRuns(2)[0].colour, paletteColour(14));
+
+    room.setStamped(false);
+    appendFormatted(privateView, said);
+    QCOMPARE(privateView.lineText(1), u" < ann > hi"_qs);
 }
 
 void TestFormatScan::withoutCodes_data()

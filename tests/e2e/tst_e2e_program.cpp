@@ -121,16 +121,14 @@ void TestEndToEndProgram::registersShowsGreetingAndJoins()
              qPrintable(watcher.receivedLines().join(u'\n')));
     QVERIFY(watcher.names("#velmora").contains(nick));
 
-    // The greeting numerics, shown in colour 10 without the own nick in front.
+    // The greeting numerics without the own nick in front, each logged as plain text after
+    // its date and time.
     QVERIFY(waitForRoomLogLine(QStringLiteral("Welcome to")));
     const QStringList log = roomLog();
     const QString welcomeLine = log.filter(QStringLiteral("Welcome to")).first();
-    QVERIFY2(welcomeLine.startsWith(u"\x03"
-                                    "10 Welcome to"_qs),
-             qPrintable(welcomeLine));
-    QVERIFY(log.filter(u"\x03"
-                       "10 "_qs)
-                .size() >= 5); // 001 to 005 at least
+    const QRegularExpression stamped(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  Welcome to "_qs);
+    QVERIFY2(stamped.match(welcomeLine).hasMatch(), qPrintable(welcomeLine));
+    QVERIFY(log.filter(QRegularExpression(u"^\\S+ \\S+  \\S"_qs)).size() >= 5); // 001 to 005
     QVERIFY(log.first().contains(u"Velmora Messenger Beta"_qs));
 
     // Registration as the server saw it: the user field, the real name and whether the

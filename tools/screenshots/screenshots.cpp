@@ -7,6 +7,7 @@
 // --dark shows them in the Fusion style with a dark palette, as under a dark desktop theme.
 #include "channel/channelwindow.h"
 #include "chat/chatview.h"
+#include "chat/chatzoom.h"
 #include "chat/findbar.h"
 #include "controls/trayicon.h"
 #include "dialogs/aboutdialog.h"
@@ -19,6 +20,7 @@
 #include "dialogs/smileypicker.h"
 #include "irc/ircsession.h"
 #include "irc/roomcomposer.h"
+#include "platform/settingsstore.h"
 #include "private/conversationwindow.h"
 #include "session/sessionvariables.h"
 #include "startup/launcherwindow.h"
@@ -36,6 +38,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -90,10 +93,30 @@ void showFindAndUnread(QWidget &room, IrcSession &session)
 }
 } // namespace
 
+// "Show &Timestamps" on and the text a step larger, with a few lines said after that.
+void showTimesLarger(ChannelWindow &room, IrcSession &session)
+{
+    room.findChild<FindBar *>()->hide();
+    room.menus().timestamps->trigger();
+    ChatZoom::instance().zoomIn();
+    appendFormatted(session.roomBuffer(), u"\x02\x03"
+                                          "6 < bob > \x03"
+                                          "01\x02lunch was good");
+    appendFormatted(session.roomBuffer(), u"\x03"
+                                          "6*** Notice from \x02NickServ\x02, \x03"
+                                          "2This nickname is registered.");
+    appendFormatted(session.roomBuffer(), u"\x02\x03"
+                                          "2 < demo > \x02\x03"
+                                          "12 back at my desk");
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // What the windows remember goes to a scratch store, not the user's.
+    QTemporaryDir scratch;
+    SettingsStore::setCurrent(SettingsStore(scratch.filePath(QStringLiteral("settings.json"))));
     substituteMissingFonts();
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.contains(QStringLiteral("--dark")))
@@ -184,6 +207,10 @@ int main(int argc, char *argv[])
     saveLinkQuestion(room, session, out.filePath(QStringLiteral("link-question.png")));
     showFindAndUnread(room, session);
     save(room, out.filePath(QStringLiteral("room-find.png")));
+    showTimesLarger(room, session);
+    save(room, out.filePath(QStringLiteral("room-timestamps.png")));
+    room.menus().timestamps->trigger();
+    ChatZoom::instance().reset();
 
     ColourPicker picker(&room);
     save(picker, out.filePath(QStringLiteral("colour-picker.png")));

@@ -74,6 +74,8 @@ public:
     Reconnector &reconnector() { return m_reconnector; }
     // "&Reconnect Automatically": turning it off while a retry waits ends the retries.
     void setReconnectAutomatically(bool on);
+    // Whether the lines of the room and private views start with the time they came.
+    void setLinesStamped(bool on) { roomBuffer().setStamped(on); }
     // Asks for the capabilities the program understands, and signs in with SASL before
     // registration ends when a password is known; then follows the server's changes to them.
     CapNegotiation &capNegotiation() { return m_capNegotiation; }

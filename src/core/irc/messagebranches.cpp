@@ -73,7 +73,7 @@ QString saidBy(const QString &shownSender, const QString &text)
 QString MessageBranches::stamped(const QString &text) const
 {
     const QString stamp = m_context.replayStamp();
-    return stamp.isEmpty() ? text : colour(14) + stamp + text;
+    return stamp.isEmpty() ? text : withOwnTime(stamp, text);
 }
 
 void MessageBranches::ping(const IrcMessage &line)

@@ -4,13 +4,13 @@
 #include <QString>
 #include <QStringView>
 
-// One conversation log: a UTF-8 file that every line given to a conversation view is appended
-// to, formatting codes kept, one line each. Opened at the first line written (never truncated),
-// written without a buffer so each line is on disk at once, and closed again by whoever keeps
-// many of them. Only a regular file is ever opened: a FIFO or a device would block or swallow
-// the lines. The file holds a private conversation, so it is readable and writable by its owner
-// only. A line that would take the file past rotateBytes first moves it aside to NAME.1
-// (replacing the one there) and starts NAME afresh: a log costs at most twice that on disk.
+// One conversation log: a UTF-8 file that lines are appended to as given, one line each. Opened at
+// the first line written (never truncated), written without a buffer so each line is on disk at
+// once, and closed again by whoever keeps many of them. Only a regular file is ever opened: a FIFO
+// or a device would block or swallow the lines. The file holds a private conversation, so it is
+// readable and writable by its owner only. A line that would take the file past rotateBytes first
+// moves it aside to NAME.1 (replacing the one there) and starts NAME afresh: a log costs at most
+// twice that on disk.
 class ConversationLogFile
 {
 public:

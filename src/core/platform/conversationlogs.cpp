@@ -1,5 +1,8 @@
 #include "conversationlogs.h"
 
+#include "text/formatscan.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -100,10 +103,15 @@ bool ConversationLogs::writeLine(ConversationLogFile &file, QStringView line, QS
     return file.write(line, error);
 }
 
+QString ConversationLogs::logLine(const QDateTime &at, QStringView line)
+{
+    return at.toString(u"yyyy-MM-dd HH:mm:ss ") + withoutFormatCodes(line);
+}
+
 void ConversationLogs::write(const QString &path, QStringView line)
 {
     QString error;
-    if (writeLine(fileFor(path), line, &error)) {
+    if (writeLine(fileFor(path), logLine(QDateTime::currentDateTime(), line), &error)) {
         m_failing.remove(path);
         return;
     }

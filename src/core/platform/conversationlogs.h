@@ -3,6 +3,7 @@
 #include "conversationlogfile.h"
 #include "text/chatbuffer.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 
@@ -10,7 +11,8 @@
 #include <list>
 #include <memory>
 
-// The conversation logs kept in one folder: the room's and one per private partner. However
+// The conversation logs kept in one folder: the room's and one per private partner, each line
+// with its date and time. However
 // many partners write, at most MaxOpenFiles files are open at a time: a log is opened when a
 // line is written to it and the least recently written one is closed to make room. A log that
 // cannot be opened or written is reported once, and again only after it has worked in between;
@@ -39,8 +41,12 @@ public:
     }
 
     int openFileCount() const;
-    // Appends one line to the log at path, opening it and closing others as needed.
+    // Appends one line to the log at path, opening it and closing others as needed. The line is
+    // written as logLine gives it at the current local time.
     void write(const QString &path, QStringView line);
+    // A line as a log keeps it: the local date and time it was written, then its text without
+    // formatting codes, so that any pager or search tool reads it.
+    static QString logLine(const QDateTime &at, QStringView line);
 
 protected:
     // Where the line is written; a test puts failures in here.

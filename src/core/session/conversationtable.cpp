@@ -132,6 +132,7 @@ ChatBuffer &ConversationTable::view(int slot)
     if (!view) {
         view = std::make_unique<ChatBuffer>();
         view->setSizeSource(&m_roomView);
+        view->setStampSource(&m_roomView);
     }
     return *view;
 }

@@ -58,6 +58,12 @@ public:
     void setBasePointSize(qreal size) { m_basePointSize = size; }
     qreal basePointSize() const;
 
+    // Whether each line appended starts with the local time it came at (see appendFormatted).
+    // A buffer given a stamp source follows that buffer's choice instead of its own.
+    void setStamped(bool stamped) { m_stamped = stamped; }
+    void setStampSource(const ChatBuffer *source) { m_stampSource = source; }
+    bool isStamped() const { return m_stampSource ? m_stampSource->isStamped() : m_stamped; }
+
     void setLog(LineLog *log) { m_log = log; }
     LineLog *log() const { return m_log; }
 
@@ -121,6 +127,8 @@ private:
     std::vector<qreal> m_sizes;
     std::vector<int> m_highlighted; // ascending line numbers
     const ChatBuffer *m_sizeSource = nullptr;
+    const ChatBuffer *m_stampSource = nullptr;
+    bool m_stamped = false;
     qreal m_basePointSize = 9.75;
     LineLog *m_log = nullptr;
     int m_maxLines = DefaultMaxLines;

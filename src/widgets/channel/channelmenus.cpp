@@ -83,6 +83,7 @@ ChannelMenus ChannelMenus::build(QMenuBar *bar, QWidget *owner)
         toggle(item(m.settings, "mnureconnect", QStringLiteral("&Reconnect Automatically")));
     m.notifyMentions =
         toggle(item(m.settings, "mnunotifymentions", QStringLiteral("&Notify on Mentions")));
+    m.timestamps = toggle(item(m.settings, "mnutimestamps", QStringLiteral("Show &Timestamps")));
     gap(m.file, "gap6");
     m.exit = item(m.file, "mnudisconnect", QStringLiteral("&Exit"), keys("Ctrl+Q"));
 

@@ -39,6 +39,7 @@ struct ChannelMenus
     QAction *smileyPictures = nullptr; // mnusmileypics
     QAction *reconnect = nullptr;      // mnureconnect
     QAction *notifyMentions = nullptr; // mnunotifymentions
+    QAction *timestamps = nullptr;     // mnutimestamps
     QAction *exit = nullptr;           // mnudisconnect
 
     // "&Options", also the member list's pop-up menu

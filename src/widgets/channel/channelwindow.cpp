@@ -2,6 +2,7 @@
 
 #include "channelpresenter.h"
 #include "chat/chatview.h"
+#include "chat/chatzoom.h"
 #include "chat/findbar.h"
 #include "chatpage.h"
 #include "controls/sablecoolbutton.h"
@@ -91,6 +92,10 @@ ChannelWindow::ChannelWindow(IrcSession &session, TrayIcon *tray, QWidget *paren
     session.setReconnectAutomatically(
         rememberToggle(m_menus.reconnect, QStringLiteral("reconnect"), false));
     connect(m_menus.reconnect, &QAction::toggled, &session, &IrcSession::setReconnectAutomatically);
+    session.setLinesStamped(
+        rememberToggle(m_menus.timestamps, QStringLiteral("timestamps"), false));
+    connect(m_menus.timestamps, &QAction::toggled, &session, &IrcSession::setLinesStamped);
+    ChatZoom::addShortcuts(this);
     new RoomCommands(session, *this);
     previewFormatting();
 

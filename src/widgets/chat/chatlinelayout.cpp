@@ -52,7 +52,8 @@ const QStringList &monospaceFamilies()
 // a format sets makes the layout resolve a font of its own for that stretch.
 QList<QTextLayout::FormatRange> formatsOf(const ChatBuffer &buffer,
                                           std::span<const ChatBuffer::Run> runs, int length,
-                                          qreal linePointSize, const QBrush &reversedText)
+                                          qreal linePointSize, const QBrush &reversedText,
+                                          qreal zoom)
 {
     QList<QTextLayout::FormatRange> formats;
     formats.reserve(qsizetype(runs.size()));
@@ -63,7 +64,7 @@ QList<QTextLayout::FormatRange> formatsOf(const ChatBuffer &buffer,
         range.start = run.start;
         range.length = std::min<int>(run.length, length - run.start);
         if (buffer.pointSizeOf(run) != linePointSize)
-            range.format.setFontPointSize(buffer.pointSizeOf(run));
+            range.format.setFontPointSize(buffer.pointSizeOf(run) * zoom);
         if (run.styles & ChatBuffer::Bold)
             range.format.setFontWeight(QFont::Bold);
         if (run.styles & ChatBuffer::Underline)
@@ -273,14 +274,16 @@ std::vector<ChatLineLayout::Picture> placePictures(const QTextLayout &layout,
 
 } // namespace
 
-QFont chatLineFont(const QFont &viewFont, qreal pointSize)
+QFont chatLineFont(const QFont &viewFont, qreal pointSize, qreal zoom)
 {
     QFont font = viewFont;
     font.setWeight(QFont::Normal);
     font.setUnderline(false);
     font.setStrikeOut(false);
+    if (pointSize <= 0)
+        pointSize = viewFont.pointSizeF();
     if (pointSize > 0)
-        font.setPointSizeF(pointSize);
+        font.setPointSizeF(pointSize * zoom);
     return font;
 }
 
@@ -290,13 +293,13 @@ std::unique_ptr<ChatLineLayout> ChatLineLayout::build(const ChatBuffer &buffer, 
     const QString text = buffer.lineText(line);
     const std::span<const ChatBuffer::Run> runs = buffer.lineRuns(line);
     const qreal pointSize = runs.empty() ? buffer.basePointSize() : buffer.pointSizeOf(runs[0]);
-    const QList<QTextLayout::FormatRange> formats =
-        withLinks(formatsOf(buffer, runs, int(text.size()), pointSize, style.reversedText),
-                  buffer.lineLinks(line), int(text.size()), style.link);
+    const QList<QTextLayout::FormatRange> formats = withLinks(
+        formatsOf(buffer, runs, int(text.size()), pointSize, style.reversedText, style.zoom),
+        buffer.lineLinks(line), int(text.size()), style.link);
 
     auto result = std::make_unique<ChatLineLayout>();
     QTextLayout &layout = result->layout;
-    const QFont font = chatLineFont(style.viewFont, pointSize);
+    const QFont font = chatLineFont(style.viewFont, pointSize, style.zoom);
     layout.setText(text);
     layout.setFont(font);
     QTextOption option;

@@ -21,7 +21,8 @@ struct ChatLineStyle
     int width = 0;
     bool singleLine = false; // unwrapped; pictures shrink to the text line
     bool smileyPictures = false;
-    QBrush link; // addresses are underlined in this colour
+    QBrush link;    // addresses are underlined in this colour
+    qreal zoom = 1; // every point size the buffer gives is drawn this much larger
 };
 
 // One buffer line laid out for drawing: a QTextLayout carrying the line's format runs, its
@@ -52,5 +53,6 @@ struct ChatLineLayout
 };
 
 // The font a line is laid out in: the view's face at the given size, with weight, underline
-// and strike-out left to each run. A size of 0 keeps the view's size.
-QFont chatLineFont(const QFont &viewFont, qreal pointSize);
+// and strike-out left to each run. A size of 0 keeps the view's size; the size is drawn zoom
+// times larger.
+QFont chatLineFont(const QFont &viewFont, qreal pointSize, qreal zoom = 1);

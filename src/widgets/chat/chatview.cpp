@@ -2,6 +2,7 @@
 
 #include "chatlinelayout.h"
 #include "chatviewaccessible.h"
+#include "chatzoom.h"
 #include "text/chatbuffer.h"
 #include "util/ircbackground.h"
 
@@ -60,6 +61,7 @@ ChatView::ChatView(QWidget *parent) : QAbstractScrollArea(parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setMouseTracking(true); // a hand over addresses
+    connect(&ChatZoom::instance(), &ChatZoom::changed, this, &ChatView::zoomChanged);
 }
 
 ChatView::~ChatView() = default;
@@ -249,11 +251,15 @@ void ChatView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    // Fine-grained wheels send small deltas: a notch is 120, and each notch moves three lines.
+    // Fine-grained wheels send small deltas: a notch is 120, and each notch moves three lines,
+    // or one zoom step with Ctrl held.
     m_wheelRemainder += event->angleDelta().y();
     const int notches = m_wheelRemainder / 120;
     m_wheelRemainder -= notches * 120;
-    if (notches != 0) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (notches != 0)
+            ChatZoom::instance().step(notches);
+    } else if (notches != 0) {
         if (m_rangeDirty)
             updateScrollRange();
         QScrollBar *bar = verticalScrollBar();
@@ -337,7 +343,22 @@ int ChatView::layoutWidth() const
 
 QFont ChatView::lineFont(qreal pointSize) const
 {
-    return chatLineFont(font(), pointSize);
+    return chatLineFont(font(), pointSize, zoom());
+}
+
+qreal ChatView::zoom() const
+{
+    return m_singleLine ? 1 : ChatZoom::instance().factor();
+}
+
+void ChatView::zoomChanged()
+{
+    if (m_singleLine)
+        return;
+    m_cache.clear();
+    m_paintedNewest = -1;
+    updateScrollRange();
+    viewport()->update();
 }
 
 const ChatLineLayout &ChatView::layoutFor(int line) const
@@ -349,8 +370,8 @@ const ChatLineLayout &ChatView::layoutFor(int line) const
     }
     std::unique_ptr<ChatLineLayout> &slot = m_cache[line];
     if (!slot) {
-        const ChatLineStyle style{font(),       palette().base(), width,
-                                  m_singleLine, m_smileyPictures, palette().link()};
+        const ChatLineStyle style{font(),           palette().base(), width, m_singleLine,
+                                  m_smileyPictures, palette().link(), zoom()};
         slot = ChatLineLayout::build(*m_buffer, line, style);
     }
     return *slot;

@@ -140,6 +140,9 @@ private:
     int lineCount() const;
     int layoutWidth() const;
     QFont lineFont(qreal pointSize) const;
+    // Conversation views draw at the program's zoom; a single-line view keeps its size.
+    qreal zoom() const;
+    void zoomChanged();
     const ChatLineLayout &layoutFor(int line) const;
     void trimCache() const;
     std::vector<PlacedLine> placeLines() const;
