@@ -309,10 +309,10 @@ void TestInterpreter::branches_data()
                      << QStringList{"[C]3[B]*** You[B] have joined [B]#Velmora"} << none
                      << QStringList{"ann"};
     // A bouncer keeps the user in rooms never asked for here: they leave this one alone.
+    // It opens beside the shown room, which hears nothing of it.
     *row("own join of another room")
-        << "" << QStringList{"ann"} << QByteArray(":alice!a@h JOIN #fun_club\r\n") << nothing
-        << QStringList{"[C]14[#fun_club] [C]3[B]*** You[B] have joined"} << none
-        << QStringList{"ann"};
+        << "" << QStringList{"ann"} << QByteArray(":alice!a@h JOIN #fun_club\r\n")
+        << QByteArray("MODE #fun_club\n") << QStringList{} << none << QStringList{"ann"};
     *row("another room's lines")
         << "" << QStringList{"ann"}
         << QByteArray(":bob!b@h JOIN #fun_club\r\n:bob!b@h PRIVMSG #fun_club :hi there\r\n"

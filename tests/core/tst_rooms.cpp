@@ -12,7 +12,7 @@ private slots:
     void init() { start(); }
     void cleanup() { stop(); }
 
-    void joiningMovesTheRoomAndKeepsItsLines();
+    void joiningOpensARoomBesideTheFirst();
     void modesAreKeptBounded();
     void secondWelcomeListsNobodyTwice();
     void rejoiningKeepsTheHistory_data();
@@ -24,26 +24,27 @@ private slots:
     void serverEndsTheSession();
 };
 
-void TestRooms::joiningMovesTheRoomAndKeepsItsLines()
+void TestRooms::joiningOpensARoomBesideTheFirst()
 {
     Room &room = m_session->room();
-    // A join nobody asked for here (a bouncer's other room) leaves the room as it is.
+    // A join nobody asked for here (a bouncer's other room) opens that room without showing it.
     QCOMPARE(run(":srv 001 alice :Welcome\r\n:srv 376 alice :End of MOTD\r\n"
                  ":Global!g@services NOTICE alice :Network news\r\n"
                  ":alice!a@h JOIN :#Other\r\n"),
-             QByteArray("JOIN #velmora\n"));
+             QByteArray("JOIN #velmora\nMODE #Other\n"));
+    QCOMPARE(&m_session->room(), &room);
     QCOMPARE(room.name(), u"#velmora"_qs);
+    Room *other = m_session->rooms().find(u"#other"); // found as the server compares names
+    QVERIFY(other && other != &room);
+    QCOMPARE(roomLines(other->buffer()), QStringList{u"*** You have joined #Other"_qs});
 
-    m_session->expectJoin(u"#other"_qs);
-    QCOMPARE(run(":alice!a@h JOIN :#Other\r\n"), QByteArray("MODE #Other\n"));
-    QCOMPARE(&m_session->room(), &room); // one room at a time: the same object
-    QCOMPARE(room.name(), u"#Other"_qs);
-    QCOMPARE(m_vars.room(), u"#Other"_qs);
-    QCOMPARE(m_session->rooms().find(u"#other"), &room); // found as the server compares names
-    QCOMPARE(m_session->rooms().find(u"#velmora"), nullptr);
-    // Nothing said while signing in is wiped: the welcome, the notice, the other room's join
-    // and this one.
-    QCOMPARE(room.buffer().lineCount(), 4);
+    // Asked for, it is shown; nothing said while signing in is wiped from the first room.
+    m_session->expectJoin(u"#third"_qs);
+    QCOMPARE(run(":alice!a@h JOIN :#third\r\n"), QByteArray("MODE #third\n"));
+    QCOMPARE(m_session->room().name(), u"#third"_qs);
+    QCOMPARE(m_vars.room(), u"#third"_qs);
+    QCOMPARE(roomLines(room.buffer()),
+             (QStringList{u" Welcome"_qs, u"*** Notice from Global, Network news"_qs}));
 }
 
 // A bouncer that reconnects upstream greets again, joins again and names the members again on

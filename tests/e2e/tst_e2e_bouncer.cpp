@@ -5,8 +5,8 @@
 #include <QtTest>
 
 // The session signed in through a real ZNC in front of InspIRCd: the server password goes
-// first, the bouncer's second room never disturbs the current one, and what was said while
-// away is played back once.
+// first, the bouncer's second room opens beside the first without disturbing it, what was said
+// while away is played back once, and a new connection finds both rooms again.
 class TestEndToEndBouncer : public QObject
 {
     Q_OBJECT
@@ -40,7 +40,16 @@ void TestEndToEndBouncer::signsInThroughTheBouncer()
     session.connectToServer();
 
     QVERIFY(roomLog.waitForLineWith(u"said while you were away"_qs, 20000));
-    QVERIFY(roomLog.waitForLineWith(u"over in the other room"_qs, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(session.rooms().find(u"#other"), 10000);
+    const ChatBuffer &other = session.rooms().find(u"#other")->buffer();
+    const auto otherHas = [&other](const QString &text) {
+        for (int i = 0; i < other.lineCount(); ++i) {
+            if (other.lineText(i).contains(text))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(otherHas(u"over in the other room"_qs), 10000);
     // The attach names the room's members; the user is among them.
     QTRY_VERIFY(session.members().findExact(ZncBouncer::nick()) >= 0 ||
                 session.members().findExact(u'@' + ZncBouncer::nick()) >= 0);
@@ -58,12 +67,19 @@ void TestEndToEndBouncer::signsInThroughTheBouncer()
     const QString playedBack = lines.filter(u"said while you were away"_qs).first();
     QVERIFY2(QRegularExpression(u"\\[\\d\\d:\\d\\d\\] "_qs).match(playedBack).hasMatch(),
              qPrintable(playedBack));
-    // The other room's line names its room and changes nothing of this one.
-    QCOMPARE(count(u"over in the other room"_qs), 1);
-    QVERIFY(lines.filter(u"over in the other room"_qs).first().contains(u"[#other]"_qs));
+    // The other room's line is in its own room only.
+    QCOMPARE(count(u"over in the other room"_qs), 0);
+    QCOMPARE(session.rooms().names(), (QStringList{u"#velmora"_qs, u"#other"_qs}));
     // Nobody is listed twice, though the bouncer named the members of both rooms.
     const QStringList members = session.members().entries();
     QCOMPARE(QSet<QString>(members.cbegin(), members.cend()).size(), members.size());
+
+    // Connected again, the bouncer attaches both rooms again: each goes on where it was.
+    session.reconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(otherHas(u"Rejoined #other"_qs), 20000);
+    QVERIFY(roomLog.waitForLineWith(u"Rejoined #velmora"_qs, 10000));
+    QCOMPARE(session.rooms().names(), (QStringList{u"#velmora"_qs, u"#other"_qs}));
+    QVERIFY(otherHas(u"over in the other room"_qs));
 
     session.disconnectFromServer();
     QTRY_VERIFY(session.connection().isClosed());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "irc/sessionpresenter.h"
+#include "session/room.h"
 #include "text/chatbuffer.h"
 
 #include <QHash>
@@ -73,6 +74,9 @@ class RecordingPresenter : public SessionPresenter
 {
 public:
     QStringList calls;
+    // The room each mention was in, in order; how often the rooms or the shown one changed.
+    QStringList mentionRooms;
+    int roomChanges = 0;
     QString userCount;
     QHash<int, ConversationWindowState> windowStates;
 
@@ -122,8 +126,10 @@ public:
     {
         calls << QStringLiteral("flash %1").arg(slot);
     }
-    void mentioned(const QString &sender, const QString &text) override
+    void mentioned(const Room &room, const QString &sender, const QString &text) override
     {
         calls << QStringLiteral("mention %1|%2").arg(sender, text);
+        mentionRooms << room.name();
     }
+    void roomsChanged() override { ++roomChanges; }
 };

@@ -12,7 +12,7 @@ class SocketlessSession : public SessionLink
 {
 public:
     explicit SocketlessSession(SessionVariables &variables)
-        : m_rooms(variables.room()), m_conversations(m_rooms.current().buffer()),
+        : m_rooms(variables.room()), m_conversations(m_rooms.viewStyle()),
           m_context({variables, m_rooms, m_conversations, m_blockedNicks, m_nickCompletion,
                      m_ctcpReplyLimiter, m_serverFacts, m_servicesRoute, *this}),
           m_interpreter(m_context)
@@ -27,6 +27,7 @@ public:
     void setPresenter(SessionPresenter *presenter) { m_context.setPresenter(presenter); }
     Room &room() { return m_rooms.current(); }
     void expectJoin(const QString &room) { m_context.expectJoin(room); }
+    void showRoom(Room &room) { m_context.showRoom(room); }
     RoomList &rooms() { return m_rooms; }
     ChatBuffer &roomBuffer() { return m_rooms.current().buffer(); }
     ChatBuffer &topicBuffer() { return m_rooms.current().topic(); }
@@ -63,6 +64,7 @@ public:
     void sessionEndedByServer(bool stayGone) override
     {
         m_endings << (stayGone ? QStringLiteral("ended for good") : QStringLiteral("ended"));
+        m_context.leaveEveryRoom();
     }
 
 private:

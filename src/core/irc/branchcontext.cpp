@@ -76,6 +76,8 @@ void BranchContext::noteLineTime(const QString &timeTag)
 
 void BranchContext::updateUserCount()
 {
+    if (!isShown(room()))
+        return;
     m_presenter->setUserCountText(u"Total Users = ["_qs +
                                   QString::number(room().members().count()) + u"]"_qs);
 }
@@ -86,10 +88,61 @@ void BranchContext::leaveRoom()
     updateUserCount();
 }
 
+void BranchContext::leaveEveryRoom()
+{
+    RoomList &rooms = m_parts.rooms;
+    for (int i = 0; i < rooms.count(); ++i)
+        rooms.at(i).leave();
+    Room *const lineRoom = m_lineRoom;
+    m_lineRoom = nullptr;
+    updateUserCount();
+    m_lineRoom = lineRoom;
+}
+
+void BranchContext::showRoom(Room &shown)
+{
+    RoomList &rooms = m_parts.rooms;
+    const int index = rooms.indexOf(&shown);
+    if (index < 0)
+        return;
+    rooms.setCurrent(index);
+    m_parts.variables.joinRoom(shown.name());
+    m_presenter->roomsChanged();
+    m_presenter->setModeratorMenuVisible(shown.userModerates());
+    m_presenter->setUserCountText(u"Total Users = ["_qs + QString::number(shown.members().count()) +
+                                  u"]"_qs);
+}
+
+Room *BranchContext::addJoinedRoom(const QString &name)
+{
+    Room *room = m_parts.rooms.add(name);
+    if (room)
+        m_presenter->roomsChanged();
+    return room;
+}
+
+void BranchContext::dropRoom(Room &room)
+{
+    RoomList &rooms = m_parts.rooms;
+    const bool wasShown = isShown(room);
+    room.leave();
+    if (m_lineRoom == &room)
+        m_lineRoom = nullptr;
+    if (!rooms.remove(&room)) {
+        updateUserCount();
+        return;
+    }
+    if (wasShown)
+        showRoom(rooms.current());
+    else
+        m_presenter->roomsChanged();
+}
+
 void BranchContext::setUserModerates(bool moderates)
 {
     room().setUserModerates(moderates);
-    m_presenter->setModeratorMenuVisible(moderates);
+    if (isShown(room()))
+        m_presenter->setModeratorMenuVisible(moderates);
 }
 
 bool BranchContext::isMe(QStringView nick) const

@@ -56,8 +56,20 @@ public:
 
     SessionVariables &variables() { return m_parts.variables; }
     RoomList &rooms() { return m_parts.rooms; }
-    // The room lines go to while the user is in one room at a time.
-    Room &room() { return m_parts.rooms.current(); }
+    // The room the line being handled is about; the current room for a line about none.
+    Room &room() { return m_lineRoom ? *m_lineRoom : m_parts.rooms.current(); }
+    // The line being handled is about room (nullptr: about none, or about a room the user is
+    // not in when unknown is true). The interpreter says so before each line's branch runs.
+    void setLineRoom(Room *room, bool unknown = false)
+    {
+        m_lineRoom = room;
+        m_lineRoomUnknown = unknown;
+    }
+    // The line names a room that is not in the list (a bouncer's, or one the list has no
+    // room for): it changes no room's state.
+    bool isAboutUnknownRoom() const { return m_lineRoomUnknown; }
+    // True when room is the one the window shows.
+    bool isShown(const Room &room) const { return &m_parts.rooms.current() == &room; }
     ConversationTable &conversations() { return m_parts.conversations; }
     BlockedNicks &blockedNicks() { return m_parts.blockedNicks; }
     NickCompletion &nickCompletion() { return m_parts.nickCompletion; }
@@ -83,10 +95,21 @@ public:
     void forgetServerFacts();
     // A connection opens now: lines said before it are replays.
     void noteConnectionStart(const QDateTime &at) { m_connectionStart = at; }
-    // Shows the room's member count.
+    // Shows the room's member count, when the room is the one shown.
     void updateUserCount();
     // Empties the room's members, topic and count when the user leaves it.
     void leaveRoom();
+    // The connection is gone: the user is in no room any more; each keeps its lines, to be
+    // joined again. The moderator menu is the caller's to hide.
+    void leaveEveryRoom();
+    // The room window shows room from now on.
+    void showRoom(Room &room);
+    // The user joined a room not in the list (asked, sent there by the server, or a bouncer's):
+    // it is added after the others. nullptr when the list is full.
+    Room *addJoinedRoom(const QString &name);
+    // The user left room for good (PART): it goes from the list, unless it is the last one,
+    // which stays as the user left it.
+    void dropRoom(Room &room);
     // The user has or lost a moderator rank in the room: the moderator menu follows.
     void setUserModerates(bool moderates);
     bool isMe(QStringView nick) const;
@@ -102,13 +125,9 @@ public:
     void noteLineTime(const QString &timeTag);
     // True when name starts as the server's room names start (its CHANTYPES).
     bool isRoomName(QStringView name) const;
-    // True when name is the room the user is in (as the server compares names). Lines, joins,
-    // names and topics of any other room (a bouncer keeps the user in several) never change it.
-    bool isCurrentRoom(QStringView name) { return m_parts.rooms.find(name) == &room(); }
-    // Shows a line about another room in the current room's view, after the room's name.
+    // Shows a line about a room not in the list in the current room's view, after its name.
     void showOtherRoomLine(QStringView roomName, const QString &text);
-    // The user asked to join name; when the server confirms it, that room becomes the current
-    // one (one room at a time).
+    // The user asked to join name; when the server confirms it, the window shows that room.
     void expectJoin(const QString &name) { m_expectedJoin = name; }
     // True, once, when the user asked to join name.
     bool takeExpectedJoin(QStringView name);
@@ -118,6 +137,8 @@ private:
 
     Parts m_parts;
     SessionPresenter *m_presenter;
+    Room *m_lineRoom = nullptr;
+    bool m_lineRoomUnknown = false;
     QString m_expectedJoin;
     QString m_replayStamp;
     // When the connection was opened: a line said before it is a replay.

@@ -5,6 +5,23 @@
 #include "text/formatcodes.h"
 #include "text/ircstyle.h"
 
+namespace {
+
+// Which parameter names the room a line is about: the target of the room commands, the one
+// after the user's nick in a numeric reply (after the room's kind in a names reply); -1 for
+// none.
+int roomParameter(const IrcMessage &line)
+{
+    const QString &command = line.command();
+    if (command.size() == 3 && command.front().isDigit())
+        return command == u"353" ? 2 : 1;
+    static const QStringList roomCommands{u"JOIN"_qs, u"PART"_qs,    u"TOPIC"_qs, u"MODE"_qs,
+                                          u"KICK"_qs, u"PRIVMSG"_qs, u"NOTICE"_qs};
+    return roomCommands.contains(command, Qt::CaseInsensitive) ? 0 : -1;
+}
+
+} // namespace
+
 Interpreter::Interpreter(BranchContext &context)
     : m_context(context), m_messages(context), m_membership(context), m_numerics(context),
       m_presence(context)
@@ -100,11 +117,25 @@ void Interpreter::interpret(QString line)
     if (m_context.link().takeNegotiationReply(message))
         return;
     m_context.noteLineTime(message.tag(QStringLiteral("time")));
+    routeToRoom(message);
     const auto row = m_rowOfCommand.constFind(message.command().toUpper());
     if (row == m_rowOfCommand.cend())
         defaultDisplay(message);
     else
         m_rows[size_t(*row)].branch(message);
+    m_context.setLineRoom(nullptr);
+}
+
+void Interpreter::routeToRoom(const IrcMessage &line)
+{
+    const int parameter = roomParameter(line);
+    const QString name = parameter >= 0 ? line.param(parameter) : QString();
+    if (!m_context.isRoomName(name)) {
+        m_context.setLineRoom(nullptr);
+        return;
+    }
+    Room *room = m_context.rooms().find(name);
+    m_context.setLineRoom(room, room == nullptr);
 }
 
 void Interpreter::defaultDisplay(const IrcMessage &line)

@@ -35,6 +35,8 @@ private:
     };
 
     void addRow(QStringView command, Branch branch);
+    // Tells the branches which room the line is about, so that its lines and changes go there.
+    void routeToRoom(const IrcMessage &line);
 
     BranchContext &m_context;
     MessageBranches m_messages;

@@ -12,7 +12,7 @@ using namespace ircstyle;
 
 IrcSession::IrcSession(SessionVariables &variables, QObject *parent)
     : QObject(parent), m_variables(variables), m_connection(this), m_rooms(variables.room()),
-      m_conversations(m_rooms.current().buffer()), m_blockedNicks(this), m_keepAlive(this),
+      m_conversations(m_rooms.viewStyle()), m_blockedNicks(this), m_keepAlive(this),
       m_reconnector(this), m_capNegotiation(this),
       m_context({m_variables, m_rooms, m_conversations, m_blockedNicks, m_nickCompletion,
                  m_ctcpReplyLimiter, m_serverFacts, m_servicesRoute, *this}),
@@ -222,8 +222,8 @@ void IrcSession::endSession()
 {
     markDisconnected();
     presenter().setConnectionCommands(true, false);
-    m_context.leaveRoom();
-    m_context.setUserModerates(false);
+    m_context.leaveEveryRoom();
+    presenter().setModeratorMenuVisible(false);
     m_reconnector.connectionLost();
     // While a retry waits, "&Connect" tries at once and "&Disconnect" ends the retries.
     if (m_reconnector.isWaiting())
@@ -281,8 +281,8 @@ void IrcSession::disconnectWithReason(const QString &reason)
         m_connection.close();
     markDisconnected();
     presenter().setConnectionCommands(true, false);
-    m_context.setUserModerates(false);
-    m_context.leaveRoom();
+    presenter().setModeratorMenuVisible(false);
+    m_context.leaveEveryRoom();
     presenter().setAwaitingIdentification(false);
 }
 
@@ -311,6 +311,7 @@ void IrcSession::closeConnection()
 void IrcSession::keepLogsIn(ConversationLogs &logs)
 {
     roomBuffer().setLog(logs.roomLog());
+    m_rooms.setLogFactory([&logs](const QString &room) { return logs.partnerLog(room); });
     m_conversations.setLogFactory([&logs](const QString &nick) { return logs.partnerLog(nick); });
     logs.setProblemReporter([this](const QString &message) {
         appendFormatted(roomBuffer(), colour(4) + u" *** "_qs + message);
@@ -334,10 +335,55 @@ void IrcSession::startRefresh()
 
 bool IrcSession::requestJoin(const QString &room)
 {
+    // A room the user is in already is only shown: the server would not answer.
+    if (Room *known = m_rooms.find(room); known && known->isIn()) {
+        m_context.showRoom(*known);
+        return true;
+    }
     if (!sendOrRefuse(commands::join(room)))
         return false;
     m_context.expectJoin(room);
     return true;
+}
+
+void IrcSession::showRoom(int index)
+{
+    if (index >= 0 && index < m_rooms.count() && index != m_rooms.currentIndex())
+        m_context.showRoom(m_rooms.at(index));
+}
+
+bool IrcSession::requestPart(int index, const QString &reason)
+{
+    if (index < 0 || index >= m_rooms.count())
+        return false;
+    Room &room = m_rooms.at(index);
+    // A room the user is not in (any more) has nobody to tell: it just goes.
+    if (!room.isIn() || !m_connected) {
+        m_context.dropRoom(room);
+        return true;
+    }
+    return sendOrRefuse(reason.isEmpty() ? irc::line(u"PART", {room.name()})
+                                         : irc::lineWithTrailing(u"PART", {room.name()}, reason));
+}
+
+void IrcSession::addRoomsToJoin(const QStringList &rooms)
+{
+    m_rooms.moveCurrentTo(m_variables.room());
+    for (const QString &name : rooms) {
+        if (!name.isEmpty() && !m_rooms.find(name))
+            m_rooms.add(name);
+    }
+    presenter().roomsChanged();
+}
+
+QStringList IrcSession::joinedRooms() const
+{
+    QStringList names;
+    for (int i = 0; i < m_rooms.count(); ++i) {
+        if (m_rooms.at(i).wasJoined())
+            names << m_rooms.at(i).name();
+    }
+    return names;
 }
 
 bool IrcSession::requestNick(const QString &nick)

@@ -56,10 +56,10 @@ public:
     SessionPresenter &presenter() { return m_context.presenter(); }
 
     const SessionVariables &variables() const { return m_variables; }
-    // The room the user is in; one at a time.
+    // The room the window shows.
     Room &room() { return m_rooms.current(); }
     RoomList &rooms() { return m_rooms; }
-    // Where the room's lines, and what the server says outside any room, are kept.
+    // Where the shown room's lines, and what the server says outside any room, are kept.
     ChatBuffer &roomBuffer() { return m_rooms.current().buffer(); }
     ChatBuffer &topicBuffer() { return m_rooms.current().topic(); }
     MemberList &members() { return m_rooms.current().members(); }
@@ -75,7 +75,7 @@ public:
     // "&Reconnect Automatically": turning it off while a retry waits ends the retries.
     void setReconnectAutomatically(bool on);
     // Whether the lines of the room and private views start with the time they came.
-    void setLinesStamped(bool on) { roomBuffer().setStamped(on); }
+    void setLinesStamped(bool on) { m_rooms.viewStyle().setStamped(on); }
     // Asks for the capabilities the program understands, and signs in with SASL before
     // registration ends when a password is known; then follows the server's changes to them.
     CapNegotiation &capNegotiation() { return m_capNegotiation; }
@@ -122,8 +122,18 @@ public:
     // "&Refresh": the room's lines, topic, members and the blocked nicks are emptied before
     // the room's names and topic are asked for again.
     void startRefresh();
-    // The user asked to join room: it becomes the current room once the server confirms it.
+    // The user asked to join room: the window shows it once the server confirms it, as well
+    // as the rooms already joined.
     bool requestJoin(const QString &room);
+    // The window shows the room at index of the list.
+    void showRoom(int index);
+    // The user leaves the room at index; it goes from the list when the server confirms it
+    // (at once when the user is not in it), unless it is the last one.
+    bool requestPart(int index, const QString &reason = {});
+    // Rooms joined, after the sign-in's, when the session signs in.
+    void addRoomsToJoin(const QStringList &rooms);
+    // The rooms joined this session, in order; kept to be joined again next time.
+    QStringList joinedRooms() const;
     // The user asked for another nick; it is the user's once the server confirms it. False
     // when it could not be sent.
     bool requestNick(const QString &nick);

@@ -51,110 +51,142 @@ void MembershipBranches::dropMember(const QString &nick)
 
 void MembershipBranches::join(const IrcMessage &line)
 {
-    SessionVariables &vars = m_context.variables();
     const QString joined = line.param(0);
     const bool me = m_context.isMe(line.nick());
-    if (!m_context.isCurrentRoom(joined) && !(me && m_context.takeExpectedJoin(joined))) {
+    const bool asked = me && m_context.takeExpectedJoin(joined);
+    if (m_context.isAboutUnknownRoom() && me) {
+        if (Room *added = m_context.addJoinedRoom(joined))
+            m_context.setLineRoom(added);
+    }
+    if (m_context.isAboutUnknownRoom()) {
         m_context.showOtherRoomLine(joined, colour(3) + bold + u"*** "_qs +
                                                 (me ? u"You"_qs : shownNick(line.nick())) + bold +
                                                 (me ? u" have"_qs : u" has"_qs) + u" joined"_qs);
         return;
     }
+    Room &room = m_context.room();
     if (!me) {
-        if (!line.nick().isEmpty() && m_context.room().canList(line.nick())) {
-            m_context.room().ranks().set(line.nick(), {}, {});
+        if (!line.nick().isEmpty() && room.canList(line.nick())) {
+            room.ranks().set(line.nick(), {}, {});
             relist(line.nick(), line.nick());
         }
-        appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** "_qs +
-                                                       shownNick(line.nick()) + bold +
-                                                       u" has joined "_qs + bold + vars.room());
+        appendFormatted(room.buffer(), colour(3) + bold + u"*** "_qs + shownNick(line.nick()) +
+                                           bold + u" has joined "_qs + bold + room.name());
         m_context.updateUserCount();
         return;
     }
-    Room &room = m_context.room();
-    if (room.wasJoined()) {
-        // Another room's lines do not belong in this one's view; the same room joined again
-        // (after a lost connection) keeps its history, marked where it goes on.
-        if (!m_context.isCurrentRoom(joined))
-            room.buffer().clear();
-        else
-            appendFormatted(room.buffer(),
-                            colour(14) + u" ----- Rejoined "_qs + isolated(joined) + u" -----"_qs);
-    }
-    vars.joinRoom(line.param(0));
-    m_context.rooms().moveCurrentTo(vars.room());
+    // The same room joined again (after a lost connection) keeps its history, marked where it
+    // goes on.
+    if (room.wasJoined())
+        appendFormatted(room.buffer(),
+                        colour(14) + u" ----- Rejoined "_qs + isolated(joined) + u" -----"_qs);
+    room.setName(joined);
     room.setJoined();
-    m_context.link().sendOrDrop(commands::roomModes(vars.room()));
-    appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** You"_qs + bold +
-                                                   u" have joined "_qs + bold + vars.room());
-    m_context.updateUserCount();
+    m_context.link().sendOrDrop(commands::roomModes(joined));
+    appendFormatted(room.buffer(),
+                    colour(3) + bold + u"*** You"_qs + bold + u" have joined "_qs + bold + joined);
+    if (m_context.isShown(room))
+        m_context.variables().joinRoom(joined);
+    if (asked && !m_context.isShown(room))
+        m_context.showRoom(room);
+    else
+        m_context.updateUserCount();
 }
 
 void MembershipBranches::part(const IrcMessage &line)
 {
-    if (!m_context.isCurrentRoom(line.param(0))) {
+    if (m_context.isAboutUnknownRoom()) {
         m_context.showOtherRoomLine(line.param(0), colour(2) + bold + u"*** "_qs +
                                                        shownNick(line.nick()) + bold +
                                                        u" has part"_qs);
         return;
     }
+    Room &room = m_context.room();
     if (m_context.isMe(line.nick())) {
-        m_context.leaveRoom();
+        m_context.dropRoom(room);
         return;
     }
-    appendFormatted(m_context.room().buffer(),
-                    colour(2) + bold + u"*** "_qs + shownNick(line.nick()) + bold +
-                        u" has part "_qs + bold + m_context.variables().room() + bold);
+    appendFormatted(room.buffer(), colour(2) + bold + u"*** "_qs + shownNick(line.nick()) + bold +
+                                       u" has part "_qs + bold + room.name() + bold);
     dropMember(line.nick());
     m_context.updateUserCount();
+}
+
+std::vector<Room *> MembershipBranches::roomsWith(const QString &nick)
+{
+    std::vector<Room *> found;
+    RoomList &rooms = m_context.rooms();
+    for (int i = 0; i < rooms.count(); ++i) {
+        Room &room = rooms.at(i);
+        if (room.ranks().contains(nick) || memberRowIn(room, nick) >= 0)
+            found.push_back(&room);
+    }
+    // Someone the lists do not name (past their bound, or before the names came) is still
+    // shown where the user is looking.
+    if (found.empty())
+        found.push_back(&rooms.current());
+    return found;
+}
+
+int MembershipBranches::memberRowIn(Room &room, const QString &nick)
+{
+    m_context.setLineRoom(&room);
+    return rowOf(nick);
 }
 
 void MembershipBranches::quit(const IrcMessage &line)
 {
     if (m_context.isMe(line.nick())) {
-        m_context.leaveRoom();
+        m_context.leaveEveryRoom();
         return;
     }
-    const QString &room = m_context.variables().room();
-    appendFormatted(m_context.room().buffer(),
-                    colour(4) + bold + u"*** "_qs + shownNick(line.nick()) + bold + colour(2) +
-                        u" has quit "_qs + bold + room + bold + u"  [ "_qs + colourOff +
-                        isolated(line.joinedFrom(0)) + colour(2) + u" ]"_qs);
+    for (Room *room : roomsWith(line.nick())) {
+        m_context.setLineRoom(room);
+        appendFormatted(room->buffer(), colour(4) + bold + u"*** "_qs + shownNick(line.nick()) +
+                                            bold + colour(2) + u" has quit "_qs + bold +
+                                            room->name() + bold + u"  [ "_qs + colourOff +
+                                            isolated(line.joinedFrom(0)) + colour(2) + u" ]"_qs);
+        dropMember(line.nick());
+        m_context.updateUserCount();
+    }
     ConversationTable &table = m_context.conversations();
     const int slot = table.findSlot(line.nick());
     if (slot >= 0 && !line.nick().isEmpty()) {
         appendFormatted(table.view(slot), bold + u" ** "_qs + colour(4) + shownNick(line.nick()) +
                                               paddedColour(2) + bold + u" has quit "_qs + bold +
-                                              room);
+                                              m_context.variables().room());
         m_context.presenter().flashConversationWindow(slot);
     }
-    dropMember(line.nick());
-    m_context.updateUserCount();
 }
 
 void MembershipBranches::nick(const IrcMessage &line)
 {
-    SessionVariables &vars = m_context.variables();
     const QString newNick = line.param(0);
     if (newNick.isEmpty() || line.nick().isEmpty())
         return; // nobody to rename, or no new name: the line is malformed
-    if (!m_context.isMe(line.nick())) {
-        appendFormatted(m_context.room().buffer(),
-                        bold + paddedColour(7) + u"*** "_qs + shownNick(line.nick()) + bold +
-                            u" is now known as "_qs + bold + shownNick(newNick));
-        followPartner(line, newNick);
+    const bool me = m_context.isMe(line.nick());
+    const QString note = me ? bold + paddedColour(6) + u"*** You"_qs + bold +
+                                  u" are now known as "_qs + bold + shownNick(newNick)
+                            : bold + paddedColour(7) + u"*** "_qs + shownNick(line.nick()) + bold +
+                                  u" is now known as "_qs + bold + shownNick(newNick);
+    std::vector<Room *> rooms;
+    if (me) {
+        for (int i = 0; i < m_context.rooms().count(); ++i)
+            rooms.push_back(&m_context.rooms().at(i));
+        m_context.variables().setOwnNick(newNick);
     } else {
-        vars.setOwnNick(newNick);
-        appendFormatted(m_context.room().buffer(), bold + paddedColour(6) + u"*** You"_qs + bold +
-                                                       u" are now known as "_qs + bold +
-                                                       shownNick(newNick));
+        rooms = roomsWith(line.nick());
+        followPartner(line, newNick);
     }
-    MemberRanks &ranks = m_context.room().ranks();
-    knowRanksOf(line.nick());
-    if (ranks.contains(line.nick())) {
-        ranks.rename(line.nick(), newNick);
-        m_context.room().details().rename(line.nick(), newNick);
-        relist(line.nick(), newNick);
+    for (Room *room : rooms) {
+        m_context.setLineRoom(room);
+        appendFormatted(room->buffer(), note);
+        knowRanksOf(line.nick());
+        if (room->ranks().contains(line.nick())) {
+            room->ranks().rename(line.nick(), newNick);
+            room->details().rename(line.nick(), newNick);
+            relist(line.nick(), newNick);
+        }
     }
 }
 
@@ -188,7 +220,7 @@ void MembershipBranches::kick(const IrcMessage &line)
     const CaseMapping mapping = m_context.serverFacts().caseMapping();
     const bool kickedMe = casemapping::sameName(trimmedBlanks(line.joinedFrom(1)), me, mapping) ||
                           casemapping::sameName(trimmedBlanks(victim), me, mapping);
-    if (!m_context.isCurrentRoom(line.param(0))) {
+    if (m_context.isAboutUnknownRoom()) {
         m_context.showOtherRoomLine(line.param(0),
                                     colour(4) + u"*** "_qs + bold + shownNick(victim) + bold +
                                         u" was kicked by "_qs + bold + shownNick(line.nick()) +
@@ -205,21 +237,22 @@ void MembershipBranches::kick(const IrcMessage &line)
         m_context.updateUserCount();
         return;
     }
+    const QString room = m_context.room().name();
     appendFormatted(m_context.room().buffer(),
                     colour(4) + bold + u"***You "_qs + bold + u"were kicked from "_qs + bold +
-                        vars.room() + bold + u" by "_qs + bold + shownNick(line.nick()) + bold +
-                        u" ["_qs + paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
+                        room + bold + u" by "_qs + bold + shownNick(line.nick()) + bold + u" ["_qs +
+                        paddedColour(4) + isolated(reason) + colour(4) + u"]"_qs);
     m_context.leaveRoom();
     m_context.presenter().showMessage(SessionPresenter::MessageIcon::Critical,
                                       QStringLiteral("Kick"),
-                                      u"You are kicked from "_qs + vars.room() + u" room."_qs);
+                                      u"You are kicked from "_qs + room + u" room."_qs);
     m_context.setUserModerates(false);
 }
 
 void MembershipBranches::names(const IrcMessage &line)
 {
-    // A reply for another room changes nothing here.
-    if (m_context.rooms().find(line.param(2)) != &m_context.room())
+    // A reply for a room the user is not in changes nothing.
+    if (m_context.isAboutUnknownRoom() || !m_context.isRoomName(line.param(2)))
         return;
     const QString &order = m_context.serverFacts().rankSigns();
     MemberRanks &ranks = m_context.room().ranks();
@@ -278,8 +311,8 @@ void MembershipBranches::mode(const IrcMessage &line)
     const QString modes = line.joinedFrom(1);
     appendFormatted(m_context.room().buffer(), colour(3) + bold + u"* "_qs + shownNick(setter) +
                                                    bold + u" sets mode: "_qs + isolated(modes));
-    // Only the current room's modes change what is shown; a user mode names no room.
-    if (m_context.rooms().find(line.param(0)) != &m_context.room())
+    // A user mode names no room, and another room's modes are not kept.
+    if (m_context.isAboutUnknownRoom() || !m_context.isRoomName(line.param(0)))
         return;
     const QString &order = m_context.serverFacts().rankSigns();
     Room &room = m_context.room();

@@ -4,10 +4,13 @@
 
 #include <QStringList>
 
-class BranchContext;
+#include <vector>
 
-// Joins, parts, quits, nick changes, kicks, names replies and rank modes: they keep the member
-// list, the count and the user's own identity right.
+class BranchContext;
+class Room;
+
+// Joins, parts, quits, nick changes, kicks, names replies and rank modes: they keep each room's
+// member list and count, the list of rooms and the user's own identity right.
 class MembershipBranches
 {
 public:
@@ -31,6 +34,10 @@ private:
     void dropMember(const QString &nick);
     // Moves the conversation with the renamed member, if any, to their new nick.
     void followPartner(const IrcMessage &line, const QString &newNick);
+    // The rooms whose lists name nick; the current room when none does. Each line about nick
+    // goes to every one of them.
+    std::vector<Room *> roomsWith(const QString &nick);
+    int memberRowIn(Room &room, const QString &nick);
     // Shows the moderator menu while the user holds a rank above voice, hides it otherwise.
     void showOwnRank();
 

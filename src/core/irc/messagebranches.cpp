@@ -145,7 +145,7 @@ void MessageBranches::privmsg(const IrcMessage &line)
     const QString sender = line.nick();
     answerCtcp(text, sender);
     const QString target = line.param(0);
-    if (m_context.isRoomName(target) && !m_context.isCurrentRoom(target)) {
+    if (m_context.isRoomName(target) && m_context.isAboutUnknownRoom()) {
         const bool action = isAction(text);
         m_context.showOtherRoomLine(target, stamped(action ? colour(6) + u' ' + shownNick(sender) +
                                                                  isolated(actionText(text))
@@ -217,16 +217,22 @@ void MessageBranches::noteMention(int line, const QString &sender, const QString
         return;
     view.highlightLine(line);
     // An action reads as a sentence about its sender: "Ann waves at alice".
-    m_context.presenter().mentioned(sender, scanFormatted(action ? sender + said : said).text);
+    m_context.presenter().mentioned(m_context.room(), sender,
+                                    scanFormatted(action ? sender + said : said).text);
 }
 
 // A partner who is a member of the room has their account, if any, in the window's heading.
 void MessageBranches::showPartnerAccount(int slot, const QString &partner)
 {
-    Room &room = m_context.room();
-    if (!room.ranks().contains(partner))
+    RoomList &rooms = m_context.rooms();
+    Room *room = nullptr;
+    for (int i = 0; i < rooms.count() && !room; ++i) {
+        if (rooms.at(i).ranks().contains(partner))
+            room = &rooms.at(i);
+    }
+    if (!room)
         return;
-    const MemberDetails::Details *details = room.details().find(partner);
+    const MemberDetails::Details *details = room->details().find(partner);
     const QString account = details ? details->account : QString();
     ConversationTable &table = m_context.conversations();
     if (table.setPartnerAccount(slot, account))

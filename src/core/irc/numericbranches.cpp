@@ -30,7 +30,7 @@ qint64 timeStampSeconds(const QString &text)
 void NumericBranches::topic(const IrcMessage &line)
 {
     const QString newTopic = line.joinedFrom(1);
-    if (!m_context.isCurrentRoom(line.param(0))) {
+    if (m_context.isAboutUnknownRoom() || !m_context.isRoomName(line.param(0))) {
         m_context.showOtherRoomLine(line.param(0), colour(6) + u"*** Topic changed by "_qs + bold +
                                                        shownNick(line.nick()) + bold + u" : "_qs +
                                                        isolated(newTopic));
@@ -47,7 +47,7 @@ void NumericBranches::topic(const IrcMessage &line)
 void NumericBranches::topicOnJoin(const IrcMessage &line)
 {
     const QString topicText = line.joinedFrom(2);
-    if (!m_context.isCurrentRoom(line.param(1))) {
+    if (m_context.isAboutUnknownRoom() || !m_context.isRoomName(line.param(1))) {
         m_context.showOtherRoomLine(line.param(1), bold + colour(10) +
                                                        u"*** Topic is :\u00a0\u00a0"_qs + bold +
                                                        colourOff + isolated(topicText));
@@ -61,7 +61,7 @@ void NumericBranches::topicOnJoin(const IrcMessage &line)
 
 void NumericBranches::topicSetBy(const IrcMessage &line)
 {
-    if (!m_context.isCurrentRoom(line.param(1)))
+    if (m_context.isAboutUnknownRoom() || !m_context.isRoomName(line.param(1)))
         return; // the topic itself was shown as another room's line
     const QDateTime when = unixTimeToLocal(timeStampSeconds(line.param(3)), m_context.timeZone());
     appendFormatted(m_context.room().buffer(), colour(3) + bold + u"*** "_qs + bold +
@@ -72,6 +72,8 @@ void NumericBranches::topicSetBy(const IrcMessage &line)
 
 void NumericBranches::endOfNames(const IrcMessage &)
 {
+    if (m_context.isAboutUnknownRoom())
+        return;
     // Nothing to show; the names gathered so far go into the list at once.
     m_context.room().members().flushPending();
 }
@@ -102,22 +104,28 @@ void NumericBranches::cannotSend(const IrcMessage &line)
     const QString reason = line.joinedFrom(2).toLower();
     const bool aboutFormatting = reason.contains(u"colo") || reason.contains(u"control code") ||
                                  reason.contains(u"(+c)") || reason.contains(u"+c ");
-    if (aboutFormatting) {
-        if (Room *room = m_context.rooms().find(line.param(1)))
-            room->noteFormattingRefused();
-    }
+    if (aboutFormatting && !m_context.isAboutUnknownRoom() && m_context.isRoomName(line.param(1)))
+        m_context.room().noteFormattingRefused();
     appendFormatted(m_context.room().buffer(), colour(5) + u" Can't send message in room."_qs);
 }
 
 // What the server and services said while signing in stays in view.
 void NumericBranches::endOfGreeting(const IrcMessage &)
 {
-    m_context.link().sendOrDrop(commands::join(m_context.variables().room()));
+    joinEveryRoom();
 }
 
 void NumericBranches::noGreeting(const IrcMessage &)
 {
-    m_context.link().sendOrDrop(commands::join(m_context.variables().room()));
+    joinEveryRoom();
+}
+
+// The sign-in's room, and after a reconnect every room the user was in, each keeping its lines.
+void NumericBranches::joinEveryRoom()
+{
+    RoomList &rooms = m_context.rooms();
+    for (int i = 0; i < rooms.count(); ++i)
+        m_context.link().sendOrDrop(commands::join(rooms.at(i).name()));
 }
 
 void NumericBranches::nickRefused(const QString &problem, SessionPresenter::MessageIcon icon)
@@ -134,15 +142,17 @@ void NumericBranches::nickInUse(const IrcMessage &)
     nickRefused(QStringLiteral("Nickname is in use. "), SessionPresenter::MessageIcon::Information);
 }
 
-void NumericBranches::banned(const IrcMessage &)
+void NumericBranches::banned(const IrcMessage &line)
 {
-    const QString &room = m_context.variables().room();
+    const QString room =
+        m_context.isRoomName(line.param(1)) ? line.param(1) : m_context.variables().room();
     appendFormatted(m_context.room().buffer(), colour(4) + u"*** Cannot join the room "_qs + room +
                                                    u". You are banned (+b)."_qs);
     m_context.presenter().showMessage(
         SessionPresenter::MessageIcon::Critical, QStringLiteral("Banned"),
         u"Cannot join the room "_qs + room + u". You are banned (+b). Try later."_qs);
-    m_context.leaveRoom();
+    if (!m_context.isAboutUnknownRoom())
+        m_context.leaveRoom();
 }
 
 void NumericBranches::whois(const IrcMessage &line)
@@ -182,8 +192,8 @@ void NumericBranches::killed(const IrcMessage &)
 
 void NumericBranches::roomModes(const IrcMessage &line)
 {
-    if (Room *room = m_context.rooms().find(line.param(1)))
-        room->setModes(line.joinedFrom(2));
+    if (!m_context.isAboutUnknownRoom() && m_context.isRoomName(line.param(1)))
+        m_context.room().setModes(line.joinedFrom(2));
 }
 
 void NumericBranches::ignore(const IrcMessage &) {}

@@ -29,6 +29,7 @@ public:
     void ignore(const IrcMessage &line);        // 512, 367, 368, 377, 378, 329
 
 private:
+    void joinEveryRoom();
     // The session has ended: menus as after a socket error, room state emptied.
     void sessionEnded();
     // The server refused the nickname: a line in the room, a box, the change-nick dialog.

@@ -6,13 +6,18 @@
 void PresenceBranches::away(const IrcMessage &line)
 {
     const QString &nick = line.nick();
-    Room &room = m_context.room();
-    if (nick.isEmpty() || !room.ranks().contains(nick))
+    if (nick.isEmpty())
         return;
     // "AWAY :reason" leaves, a bare "AWAY" comes back.
     const bool away = line.paramCount() > 0;
-    room.details().setAway(nick, away, line.param(0));
-    refreshEntry(nick);
+    RoomList &rooms = m_context.rooms();
+    for (int i = 0; i < rooms.count(); ++i) {
+        Room &room = rooms.at(i);
+        if (!room.ranks().contains(nick))
+            continue;
+        room.details().setAway(nick, away, line.param(0));
+        refreshEntry(room, nick);
+    }
 }
 
 void PresenceBranches::account(const IrcMessage &line)
@@ -32,10 +37,13 @@ void PresenceBranches::noteAccount(const QString &nick, QStringView account)
 {
     if (account == u"*")
         account = {};
-    Room &room = m_context.room();
-    if (room.ranks().contains(nick)) {
+    RoomList &rooms = m_context.rooms();
+    for (int i = 0; i < rooms.count(); ++i) {
+        Room &room = rooms.at(i);
+        if (!room.ranks().contains(nick))
+            continue;
         room.details().setAccount(nick, account);
-        refreshEntry(nick);
+        refreshEntry(room, nick);
     }
     ConversationTable &table = m_context.conversations();
     const int slot = table.findSlot(nick);
@@ -54,7 +62,8 @@ void PresenceBranches::changedHost(const IrcMessage &line)
     table.notePartnerAddress(slot, line.param(0) + u'@' + line.param(1));
 }
 
-void PresenceBranches::refreshEntry(const QString &nick)
+void PresenceBranches::refreshEntry(Room &room, const QString &nick)
 {
-    m_context.room().members().detailsChanged(m_context.memberRow(nick));
+    m_context.setLineRoom(&room);
+    room.members().detailsChanged(m_context.memberRow(nick));
 }

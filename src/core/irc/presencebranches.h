@@ -6,6 +6,7 @@
 #include <QStringView>
 
 class BranchContext;
+class Room;
 
 // What the server tells of other users outside their lines, once the program has asked for
 // it: who is away and why (AWAY, away-notify), which services account each is signed in to
@@ -26,8 +27,8 @@ public:
 private:
     // nick's account is now account ("*" or empty: none).
     void noteAccount(const QString &nick, QStringView account);
-    // The member list draws nick's entry again.
-    void refreshEntry(const QString &nick);
+    // room's member list draws nick's entry again.
+    void refreshEntry(Room &room, const QString &nick);
 
     BranchContext &m_context;
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Room;
+
 // What the session shows outside its chat views and models: menu states, the member count,
 // locks, message boxes, dialogs and the private conversation windows. The room window
 // implements it; tests record it. Every call has a default that does nothing, so a window only
@@ -76,10 +78,13 @@ public:
     }
     virtual void flashConversationWindow(int slot) { Q_UNUSED(slot); }
 
-    // Someone else's room line named the user; text is what they said, without formatting.
-    virtual void mentioned(const QString &sender, const QString &text)
+    // Someone else's line in room named the user; text is what they said, without formatting.
+    virtual void mentioned(const Room &room, const QString &sender, const QString &text)
     {
+        Q_UNUSED(room);
         Q_UNUSED(sender);
         Q_UNUSED(text);
     }
+    // A room was added to or removed from the session's list, or another one is shown.
+    virtual void roomsChanged() {}
 };

@@ -2,7 +2,6 @@
 
 Room::Room(const QString &name) : m_name(name)
 {
-    m_topic.setSizeSource(&m_buffer);
     m_members.setDetails(&m_details);
 }
 
@@ -20,6 +19,7 @@ void Room::leave()
     m_modes.clear();
     m_formattingRefused = false;
     m_userModerates = false;
+    m_isIn = false;
 }
 
 bool Room::hasModeFlag(QChar mode) const

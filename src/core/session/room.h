@@ -7,9 +7,12 @@
 
 #include <QString>
 
+#include <memory>
+
 // One room the user is in: its name, the buffer its lines go to, its topic, its members, its
 // modes as the server last gave them and whether the user moderates it. Leaving the room empties
-// what belonged to the stay; the buffer keeps its lines.
+// what belonged to the stay; the buffer keeps its lines, and the room stays listed until the
+// session lets it go.
 class Room
 {
 public:
@@ -47,7 +50,19 @@ public:
     void noteFormattingRefused() { m_formattingRefused = true; }
     // The user has joined the room at least once: its view holds what was said since.
     bool wasJoined() const { return m_wasJoined; }
-    void setJoined() { m_wasJoined = true; }
+    void setJoined()
+    {
+        m_wasJoined = true;
+        m_isIn = true;
+    }
+    // The user is in the room now (joined, and not left, kicked or disconnected since).
+    bool isIn() const { return m_isIn; }
+    // The room's buffer writes to log, which the room keeps.
+    void keepLog(std::unique_ptr<LineLog> log)
+    {
+        m_log = std::move(log);
+        m_buffer.setLog(m_log.get());
+    }
     bool userModerates() const { return m_userModerates; }
     void setUserModerates(bool moderates) { m_userModerates = moderates; }
 
@@ -67,4 +82,6 @@ private:
     bool m_formattingRefused = false;
     bool m_userModerates = false;
     bool m_wasJoined = false;
+    bool m_isIn = false;
+    std::unique_ptr<LineLog> m_log;
 };

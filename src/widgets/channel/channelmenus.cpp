@@ -84,6 +84,8 @@ ChannelMenus ChannelMenus::build(QMenuBar *bar, QWidget *owner)
     m.notifyMentions =
         toggle(item(m.settings, "mnunotifymentions", QStringLiteral("&Notify on Mentions")));
     m.timestamps = toggle(item(m.settings, "mnutimestamps", QStringLiteral("Show &Timestamps")));
+    m.rejoinRooms =
+        toggle(item(m.settings, "mnurejoinrooms", QStringLiteral("Re&join these rooms next time")));
     gap(m.file, "gap6");
     m.exit = item(m.file, "mnudisconnect", QStringLiteral("&Exit"), keys("Ctrl+Q"));
 

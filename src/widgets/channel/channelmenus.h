@@ -40,6 +40,7 @@ struct ChannelMenus
     QAction *reconnect = nullptr;      // mnureconnect
     QAction *notifyMentions = nullptr; // mnunotifymentions
     QAction *timestamps = nullptr;     // mnutimestamps
+    QAction *rejoinRooms = nullptr;    // mnurejoinrooms
     QAction *exit = nullptr;           // mnudisconnect
 
     // "&Options", also the member list's pop-up menu

@@ -89,7 +89,13 @@ void ChannelPresenter::flashConversationWindow(int slot)
     m_privates.flash(slot);
 }
 
-void ChannelPresenter::mentioned(const QString &sender, const QString &text)
+void ChannelPresenter::mentioned(const Room &room, const QString &sender, const QString &text)
 {
     m_window.mentionAlerts().mentioned(sender, text);
+    m_window.roomMentioned(room);
+}
+
+void ChannelPresenter::roomsChanged()
+{
+    m_window.showShownRoom();
 }

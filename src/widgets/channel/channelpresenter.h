@@ -36,7 +36,8 @@ public:
     void setConversationAccount(int slot, const QString &account) override;
     void showConversationWindow(int slot) override;
     void flashConversationWindow(int slot) override;
-    void mentioned(const QString &sender, const QString &text) override;
+    void mentioned(const Room &room, const QString &sender, const QString &text) override;
+    void roomsChanged() override;
 
 private:
     ChannelWindow &m_window;

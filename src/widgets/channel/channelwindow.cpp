@@ -17,6 +17,7 @@
 #include "mentionalerts.h"
 #include "rememberedtoggle.h"
 #include "roomcommands.h"
+#include "roomtabs.h"
 #include "tabpictures.h"
 #include "util/formatpreview.h"
 #include "util/inputsending.h"
@@ -57,7 +58,7 @@ ChannelWindow::ChannelWindow(IrcSession &session, TrayIcon *tray, QWidget *paren
       m_conversations(session, m_composer, m_formatting)
 {
     setObjectName(QStringLiteral("channel"));
-    setWindowTitle(kCaption);
+    setWindowTitle(caption());
     setMouseTracking(true);
 
     auto *central = new QWidget(this);
@@ -111,6 +112,12 @@ ChannelWindow::ChannelWindow(IrcSession &session, TrayIcon *tray, QWidget *paren
     m_mentionAlerts = new MentionAlerts(*this, m_tray, m_menus.notifyMentions, this);
     m_presenter = std::make_unique<ChannelPresenter>(*this, *m_nickServDialogs, m_conversations);
     session.setPresenter(m_presenter.get());
+    buildRoomTabs();
+}
+
+QString ChannelWindow::caption()
+{
+    return kCaption;
 }
 
 ChannelWindow::~ChannelWindow()
@@ -211,6 +218,7 @@ void ChannelWindow::applyLayout()
     for (int page = 0; page < 4; ++page)
         m_linkPages[size_t(page)]->setViewGeometry(
             t.toPixels(layout.rect(QStringLiteral("web%1").arg(page))));
+    placeRoomTabs();
 }
 
 void ChannelWindow::resizeEvent(QResizeEvent *event)
@@ -250,6 +258,9 @@ void ChannelWindow::tabChanged(int index)
         if (QWidget *control = m_elements.value(name))
             control->setVisible(chat);
     }
+    if (m_roomTabs)
+        m_roomTabs->setVisible(chat && m_session.rooms().count() > 1);
+    applyLayout();
 }
 
 void ChannelWindow::closeEvent(QCloseEvent *event)

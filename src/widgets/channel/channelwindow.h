@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class ChatView;
 class IrcSession;
@@ -21,6 +22,9 @@ class LinkPage;
 class NickServDialogs;
 class QCheckBox;
 class QLabel;
+class QShortcut;
+class Room;
+class RoomTabs;
 class QLineEdit;
 class QListView;
 class SableCoolButton;
@@ -74,6 +78,14 @@ public:
     // Locks the input box and disables the member list while NickServ awaits a password.
     void setAwaitingIdentification(bool awaiting);
     void showChannelWindow();
+    // The session shows another room, or its list of rooms changed: the views, the room tabs
+    // and the title follow.
+    void showShownRoom();
+    // A line of room named the user.
+    void roomMentioned(const Room &room);
+    RoomTabs *roomTabs() const { return m_roomTabs; }
+    // The window's caption after the shown room's name.
+    static QString caption();
 
 public slots:
     // Makes ind ("1" to "15") the colour of the user's room messages and shows it in the input
@@ -103,6 +115,13 @@ protected:
 private:
     void buildChatPage(QWidget *page);
     void buildLinkPages();
+    void buildRoomTabs();
+    // "Rejoin these rooms next time": the rooms joined are kept among the settings while it
+    // is ticked, and forgotten when it is not.
+    void rememberRooms();
+    static QStringList rememberedRooms();
+    // The room tabs take the top of the room view's place while they show.
+    void placeRoomTabs();
     void connectCommands();
     void registerElement(QWidget *widget);
     void registerNamedChildren(QWidget *parent);
@@ -137,6 +156,8 @@ private:
     QCheckBox *m_boldBox = nullptr;
     QCheckBox *m_underlineBox = nullptr;
     QLabel *m_colourLabel = nullptr;
+    RoomTabs *m_roomTabs = nullptr;
+    std::vector<QShortcut *> m_roomKeys;
     std::array<LinkPage *, 4> m_linkPages{};
     QTimer m_linkRotation;
     int m_rotation = 0;

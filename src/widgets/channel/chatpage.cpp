@@ -71,7 +71,7 @@ void ChatPage::buildRoom(QWidget *page, IrcSession &session)
     roomView->setFont(roomFont);
     roomView->setBuffer(&session.roomBuffer());
     roomView->setAccessibleName(QStringLiteral("Room conversation"));
-    session.roomBuffer().setBasePointSize(roomFont.pointSizeF());
+    session.rooms().viewStyle().setBasePointSize(roomFont.pointSizeF());
 }
 
 void ChatPage::buildMembers(QWidget *page, IrcSession &session)
