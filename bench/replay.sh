@@ -15,8 +15,6 @@ replay="${REPLAY_SERVER:-$top/../shared/bench/replay_server.py}"
 program="${VELMORA:-$top/build/src/velmora}"
 
 work=$(mktemp -d)
-# The link pages' web engine refuses to run as root with its sandbox on.
-[[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
 cleanup() {
     if [[ -n "${client:-}" ]]; then
         kill "$client" 2>/dev/null || true
@@ -27,13 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [[ -z "${DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != offscreen ]]; then
-    display=:$((100 + RANDOM % 400))
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=$display
-    sleep 1
-fi
+source "$top/bench/display.sh"
 
 hold=()
 # The server says goodbye with ERROR, which empties the member list: keep the connection open

@@ -50,7 +50,7 @@ void TestRoomTabs::tabsShowOnlyWithSeveralRooms()
     QVERIFY(tabs()->isVisible());
     QCOMPARE(tabs()->count(), 2);
     QCOMPARE(tabs()->tabText(0), u"#velmora"_qs);
-    QCOMPARE(tabs()->tabText(1), u"#b (1)"_qs); // its own join line, not read yet
+    QTRY_COMPARE(tabs()->tabText(1), u"#b (1)"_qs); // its own join line, not read yet
     QCOMPARE(tabs()->currentIndex(), 0);
     // The tabs take the top of the room view's place; the view shows the shown room only.
     ChatView *view = m_window->roomView();
@@ -77,7 +77,7 @@ void TestRoomTabs::hiddenRoomsCountLinesAndMentions()
                    ":bob!b@h PRIVMSG #velmora :shown\r\n");
     QTRY_COMPARE(tabs()->unreadLines(1), 3);
     QCOMPARE(tabs()->mentions(1), 1);
-    QCOMPARE(tabs()->tabText(1), u"#b (3) @1"_qs);
+    QTRY_COMPARE(tabs()->tabText(1), u"#b (3) @1"_qs);
     QVERIFY(tabs()->tabTextColor(1).isValid());
     const ChatBuffer &shown = room(u"#velmora").buffer();
     QTRY_VERIFY(shown.lineText(shown.lineCount() - 1).contains(u"shown"));
@@ -86,6 +86,9 @@ void TestRoomTabs::hiddenRoomsCountLinesAndMentions()
 
     tabs()->setCurrentIndex(1);
     QCOMPARE(tabs()->tabText(1), u"#b"_qs);
+    // The marker stands above the first of the lines not read.
+    const ChatBuffer &b = room(u"#b").buffer();
+    QCOMPARE(m_window->roomView()->unreadMarkerLine(), b.lineCount() - 3);
     QCOMPARE(tabs()->unreadLines(1), 0);
     QVERIFY(!tabs()->tabTextColor(1).isValid());
 }

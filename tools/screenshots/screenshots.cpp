@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
@@ -40,6 +41,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -108,6 +110,20 @@ void showTimesLarger(ChannelWindow &room, IrcSession &session)
     appendFormatted(session.roomBuffer(), u"\x02\x03"
                                           "2 < demo > \x02\x03"
                                           "12 back at my desk");
+}
+
+// Two more rooms joined on the same connection, with lines and a mention the user has not read.
+void showOtherRooms(IrcSession &session)
+{
+    for (const char16_t *line :
+         {u":demo!d@h JOIN :#help", u":ann!a@h PRIVMSG #help :anyone around?",
+          u":ann!a@h PRIVMSG #help :the login window hangs", u":demo!d@h JOIN :#random",
+          u":bob!b@h PRIVMSG #random :demo, look at this"})
+        session.interpret(QString::fromUtf16(line));
+    // The tabs show their counts once a second.
+    QEventLoop wait;
+    QTimer::singleShot(1200, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 int main(int argc, char *argv[])
@@ -211,6 +227,8 @@ int main(int argc, char *argv[])
     save(room, out.filePath(QStringLiteral("room-timestamps.png")));
     room.menus().timestamps->trigger();
     ChatZoom::instance().reset();
+    showOtherRooms(session);
+    save(room, out.filePath(QStringLiteral("room-tabs.png")));
 
     ColourPicker picker(&room);
     save(picker, out.filePath(QStringLiteral("colour-picker.png")));

@@ -68,8 +68,13 @@ void ChannelWindow::rememberRooms()
 void ChannelWindow::showShownRoom()
 {
     RoomList &rooms = m_session.rooms();
-    // Only the shown room's lines are laid out and drawn: the views take its buffers.
+    // Only the shown room's lines are laid out and drawn: the views take its buffers. The
+    // marker shows where the lines that came while the room was not shown begin.
+    const bool switched = m_roomView->buffer() != &m_session.roomBuffer();
+    const int unread = m_roomTabs->unreadLinesOf(m_session.room());
     m_roomView->setBuffer(&m_session.roomBuffer());
+    if (switched && unread > 0)
+        m_roomView->markUnreadFrom(std::max(0, m_session.roomBuffer().lineCount() - unread));
     m_topicView->setBuffer(&m_session.topicBuffer());
     if (m_memberList->model() != &m_session.members()) {
         QItemSelectionModel *oldSelection = m_memberList->selectionModel();

@@ -19,6 +19,9 @@ RoomTabs::RoomTabs(QWidget *parent) : QTabBar(parent)
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QTabBar::currentChanged, this, &RoomTabs::roomChosen);
     connect(this, &QTabBar::tabCloseRequested, this, &RoomTabs::leaveRequested);
+    m_countsDue.setSingleShot(true);
+    m_countsDue.setInterval(1000);
+    connect(&m_countsDue, &QTimer::timeout, this, &RoomTabs::showAllCounts);
 }
 
 void RoomTabs::follow(RoomList &rooms)
@@ -46,8 +49,7 @@ void RoomTabs::follow(RoomList &rooms)
         removeTab(count() - 1);
     while (count() < rooms.count())
         addTab(QString());
-    for (int i = 0; i < count(); ++i)
-        showCounts(i);
+    showAllCounts();
     setCurrentIndex(rooms.currentIndex());
     setVisible(rooms.count() > 1);
 }
@@ -71,6 +73,12 @@ int RoomTabs::unreadLines(int index) const
     return counts == m_counts.end() ? 0 : counts->second.lines;
 }
 
+int RoomTabs::unreadLinesOf(const Room &room) const
+{
+    const auto counts = m_counts.find(&room);
+    return counts == m_counts.end() ? 0 : counts->second.lines;
+}
+
 int RoomTabs::mentions(int index) const
 {
     if (index < 0 || size_t(index) >= m_shownRooms.size())
@@ -84,15 +92,21 @@ void RoomTabs::lineArrived(const Room *room)
     if (!m_rooms || &m_rooms->current() == room)
         return;
     ++m_counts[room].lines;
-    for (size_t i = 0; i < m_shownRooms.size(); ++i) {
-        if (m_shownRooms[i] == room)
-            showCounts(int(i));
-    }
+    if (!m_countsDue.isActive())
+        m_countsDue.start();
+}
+
+void RoomTabs::showAllCounts()
+{
+    m_countsDue.stop();
+    for (int i = 0; i < count(); ++i)
+        showCounts(i);
 }
 
 void RoomTabs::showCounts(int index)
 {
     const Room *room = m_shownRooms[size_t(index)];
+    // Unchanged text, tip and colour are not set again: setting them lays the row out.
     const int lines = unreadLines(index);
     const int named = mentions(index);
     QString text = room->name();
@@ -106,11 +120,14 @@ void RoomTabs::showCounts(int index)
         text += QStringLiteral(" @%1").arg(named);
         tip += QStringLiteral(", %1 mention%2").arg(named).arg(named == 1 ? "" : "s");
     }
-    setTabText(index, text);
-    setTabToolTip(index, tip);
-    setTabWhatsThis(index, tip);
+    if (tabText(index) != text) {
+        setTabText(index, text);
+        setTabToolTip(index, tip);
+        setTabWhatsThis(index, tip);
+    }
     // Named: the tab reads as an alert, in a red that reads on light and dark tabs alike.
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    const QColor alert = dark ? QColor(255, 110, 110) : QColor(204, 0, 0);
-    setTabTextColor(index, named > 0 ? alert : QColor());
+    const QColor colour = named == 0 ? QColor() : dark ? QColor(255, 110, 110) : QColor(204, 0, 0);
+    if (tabTextColor(index) != colour)
+        setTabTextColor(index, colour);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTabBar>
+#include <QTimer>
 
 #include <map>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // A line of room named the user.
     void noteMention(const Room &room);
     int unreadLines(int index) const;
+    // The lines that came to room while it was not shown (0 for the shown room).
+    int unreadLinesOf(const Room &room) const;
     int mentions(int index) const;
 
 signals:
@@ -38,9 +41,13 @@ private:
 
     void lineArrived(const Room *room);
     void showCounts(int index);
+    void showAllCounts();
 
     RoomList *m_rooms = nullptr;
     std::vector<const Room *> m_shownRooms;
     std::map<const Room *, Counts> m_counts;
     std::vector<QMetaObject::Connection> m_lineWatches;
+    // Busy rooms must not lay the tab row out and draw it again for every line: the counts
+    // show once a second (a mention at once).
+    QTimer m_countsDue;
 };

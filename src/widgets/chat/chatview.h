@@ -85,6 +85,8 @@ public:
     // activation a thin line above it marks where the unseen lines begin, until the window is
     // left again. -1 when there is none.
     int unreadMarkerLine() const { return m_unreadMarker; }
+    // Draws the unread marker above line now (a conversation shown again after a while away).
+    void markUnreadFrom(int line);
 
     static void
     setAnnouncementListener(std::function<void(const QAccessibleTextInsertEvent &)> listener);

@@ -42,6 +42,14 @@ void ChatView::windowActivationChanged(bool active)
     viewport()->update();
 }
 
+void ChatView::markUnreadFrom(int line)
+{
+    if (line < 0 || line >= lineCount())
+        return;
+    m_unreadMarker = line;
+    viewport()->update();
+}
+
 void ChatView::drawUnreadMarker(QPainter &painter, const std::vector<PlacedLine> &placed) const
 {
     if (m_unreadMarker < 0)
