@@ -4,7 +4,8 @@
 ; %LOCALAPPDATA%\Programs, a Start menu entry and an uninstaller. The settings in the registry
 ; (HKCU\Software\Orvane) and the autostart value are the user's, and stay on uninstall.
 
-Unicode true
+; The program is 64-bit, and so is its installer (which also lets it run under a 64-bit-only Wine).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Velmora Messenger"
