@@ -219,6 +219,9 @@ void TestConversationLogs::everyPartnerInTheirOwnFileWithFewOpen()
 
 void TestConversationLogs::aLogThatIsNotAFileIsSaidOnce()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no named pipes in the file system to stand in a log's place");
+#else
     start();
     const QString fifo = m_dir->filePath(ConversationLogFile::partnerFileName(u"piper"_qs));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -231,16 +234,21 @@ void TestConversationLogs::aLogThatIsNotAFileIsSaidOnce()
     const int slot = m_session->conversations().findSlot(u"piper"_qs);
     QVERIFY(slot >= 0);
     QCOMPARE(m_session->conversations().view(slot).lineCount(), 2);
+#endif
 }
 
 void TestConversationLogs::aRoomLogThatIsNotAFileIsRefusedAtStart()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no named pipes in the file system to stand in a log's place");
+#else
     const QString fifo = m_dir->filePath(ConversationLogFile::roomFileName());
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ConversationLogs logs(m_dir->path());
     QString error;
     QVERIFY(!logs.openRoomLog(&error));
     QVERIFY2(error.contains(u"not a regular file"_qs), qPrintable(error));
+#endif
 }
 
 void TestConversationLogs::writeErrorsAreSaidOnceAndLinesGoOnWhenTheDiskTakesThem()
