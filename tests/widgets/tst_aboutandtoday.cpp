@@ -342,7 +342,7 @@ void TestAboutAndToday::todayMenuReturnsToTheTodayPage()
         QVERIFY(window && window->isVisible());
         auto *view = named<PageAddressView>(window, "webtoday");
         QCOMPARE(view->url(), today);
-        view->setUrl(LinkPages::base().resolved(QUrl(u"elsewhere.html"_qs)));
+        view->setUrl(QUrl(u"http://127.0.0.1:9/elsewhere.html"_qs));
         QVERIFY(view->url() != today);
         window->hide();
     }
