@@ -13,7 +13,9 @@
 #include <optional>
 #include <utility>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 int printAndExit(const QString &text, FILE *stream, int code)
@@ -60,7 +62,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     if (const std::optional<int> code = answerWithoutDisplay(argc, argv))
         return *code;
+#ifdef Q_OS_UNIX
     turnOffWebEngineSandboxForRoot(geteuid());
+#endif
     // The web engine of the link pages shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

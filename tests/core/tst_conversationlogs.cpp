@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 // Conversation logs against what strangers can send: files only for lines that are shown, a
 // bounded number of them open, every partner in their own file, each file bounded in size, and a
@@ -84,6 +86,7 @@ protected:
     }
 };
 
+#ifdef Q_OS_UNIX
 // Lets files of this process grow to at most `limit` bytes while it lives: writes past it fail
 // with "File too large", a fault that root meets as well as anyone.
 class FileSizeLimit
@@ -109,6 +112,8 @@ private:
     bool m_set = false;
 };
 
+#endif
+
 QByteArray linesFrom(const char *nickPattern, int count, const QByteArray &text)
 {
     QByteArray lines;
@@ -118,6 +123,7 @@ QByteArray linesFrom(const char *nickPattern, int count, const QByteArray &text)
     return lines;
 }
 
+#ifdef Q_OS_UNIX
 // Sets the usual file creation mask (group and others may read) while it lives, so that only
 // the program's own care keeps the logs private.
 class UsualUmask
@@ -137,6 +143,8 @@ mode_t modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777)
                                                                    : mode_t(-1);
 }
+
+#endif
 
 QByteArray contentsOf(const QString &path)
 {
@@ -211,6 +219,9 @@ void TestConversationLogs::everyPartnerInTheirOwnFileWithFewOpen()
 
 void TestConversationLogs::aLogThatIsNotAFileIsSaidOnce()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no named pipes in the file system to stand in a log's place");
+#else
     start();
     const QString fifo = m_dir->filePath(ConversationLogFile::partnerFileName(u"piper"_qs));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -223,16 +234,21 @@ void TestConversationLogs::aLogThatIsNotAFileIsSaidOnce()
     const int slot = m_session->conversations().findSlot(u"piper"_qs);
     QVERIFY(slot >= 0);
     QCOMPARE(m_session->conversations().view(slot).lineCount(), 2);
+#endif
 }
 
 void TestConversationLogs::aRoomLogThatIsNotAFileIsRefusedAtStart()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no named pipes in the file system to stand in a log's place");
+#else
     const QString fifo = m_dir->filePath(ConversationLogFile::roomFileName());
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ConversationLogs logs(m_dir->path());
     QString error;
     QVERIFY(!logs.openRoomLog(&error));
     QVERIFY2(error.contains(u"not a regular file"_qs), qPrintable(error));
+#endif
 }
 
 void TestConversationLogs::writeErrorsAreSaidOnceAndLinesGoOnWhenTheDiskTakesThem()
@@ -255,6 +271,9 @@ void TestConversationLogs::writeErrorsAreSaidOnceAndLinesGoOnWhenTheDiskTakesThe
 
 void TestConversationLogs::aFileThatCannotGrowKeepsOnlyWholeLines()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no limit on the size of a process's files to test with");
+#else
     const QString path = m_dir->filePath(u"bob.log"_qs);
     ConversationLogFile log(path);
     QString error;
@@ -274,10 +293,14 @@ void TestConversationLogs::aFileThatCannotGrowKeepsOnlyWholeLines()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("first\nafter\n"));
+#endif
 }
 
 void TestConversationLogs::logsAndTheFoldersMadeForThemAreOwnerOnly()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the user's files private by their folder's access list");
+#else
     const UsualUmask umask;
     const QString folder = m_dir->filePath(u"home/logs"_qs);
     ConversationLogs logs(folder);
@@ -298,10 +321,14 @@ void TestConversationLogs::logsAndTheFoldersMadeForThemAreOwnerOnly()
     ConversationLogs again(m_dir->path());
     QVERIFY2(again.openRoomLog(&error), qPrintable(error));
     QCOMPARE(modeOf(m_dir->path()), mode_t(0750));
+#endif
 }
 
 void TestConversationLogs::anOldLogReadableByOthersIsClosedToThem()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the user's files private by their folder's access list");
+#else
     const UsualUmask umask;
     const QString path = m_dir->filePath(ConversationLogFile::partnerFileName(u"bob"_qs));
     QFile old(path);
@@ -316,6 +343,7 @@ void TestConversationLogs::anOldLogReadableByOthersIsClosedToThem()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QByteArray("an old line"));
     QCOMPARE(lines[1].mid(kStampLength), QByteArray("a new line"));
+#endif
 }
 
 void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts_data()
@@ -332,7 +360,9 @@ void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts()
 {
     QFETCH(int, lines);
     QFETCH(bool, rotated);
+#ifdef Q_OS_UNIX
     const UsualUmask umask;
+#endif
     ConversationLogs logs(m_dir->path(), 1000);
     QString error;
     QVERIFY2(logs.openRoomLog(&error), qPrintable(error));
@@ -356,9 +386,11 @@ void TestConversationLogs::aFullLogMovesAsideAndANewOneStarts()
     }
     QVERIFY(written.endsWith(kept));
     QVERIFY(kept.size() * 100 / (100 - kStampLength) >= std::min(written.size(), qsizetype(1000)));
+#ifdef Q_OS_UNIX
     QCOMPARE(modeOf(path), mode_t(0600));
     if (rotated)
         QCOMPARE(modeOf(aside), mode_t(0600));
+#endif
 }
 
 void TestConversationLogs::aFullLogThatCannotMoveAsideStopsAndIsSaidOnce()

@@ -10,7 +10,23 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
+
+// Makes closing the socket reset the connection (RST) instead of ending it in order (FIN).
+inline void lingerForNoTime(qintptr descriptor)
+{
+    const linger abortive{1, 0};
+#ifdef Q_OS_WIN
+    ::setsockopt(SOCKET(descriptor), SOL_SOCKET, SO_LINGER,
+                 reinterpret_cast<const char *>(&abortive), int(sizeof abortive));
+#else
+    ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+#endif
+}
 
 // Takes connections as QTcpServer does, or, given a certificate, as the server side of TLS.
 class ScriptedListener : public QTcpServer
@@ -121,9 +137,7 @@ public:
     }
     void resetClient()
     {
-        const linger abortive{1, 0};
-        ::setsockopt(int(m_client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
-                     sizeof abortive);
+        lingerForNoTime(m_client->socketDescriptor());
         m_client->abort();
     }
     void closeListening() { m_server.close(); }

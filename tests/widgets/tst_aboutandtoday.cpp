@@ -15,7 +15,12 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef VELMORA_WEB_ENGINE
 #include <QWebEngineView>
+#else
+#include "util/pageaddressview.h"
+#endif
 
 #include <memory>
 
@@ -189,6 +194,7 @@ void TestAboutAndToday::aboutBoxUnloads()
     QVERIFY(unloaded(about));
 }
 
+#ifdef VELMORA_WEB_ENGINE
 void TestAboutAndToday::todayPageLoadsHiddenAndSurvivesEscape()
 {
     LoopbackWebServer server;
@@ -229,6 +235,44 @@ void TestAboutAndToday::todayPageLoadsHiddenAndSurvivesEscape()
     LinkPages::setBase(QUrl());
 }
 
+#else
+void TestAboutAndToday::todayPageLoadsHiddenAndSurvivesEscape()
+{
+    // Without the web engine the window shows the page's address, and fetches nothing itself.
+    LoopbackWebServer server;
+    LinkPages::setBase(server.base());
+    const QUrl today = LinkPages::url(LinkPages::Today);
+
+    QPointer<TodayWindow> window = new TodayWindow;
+    QCOMPARE(window->objectName(), u"webtoday"_qs);
+    QCOMPARE(window->windowTitle(), u"Velmora Today"_qs);
+    auto *view = named<PageAddressView>(window, "webtoday");
+    QList<QUrl> opened;
+    view->openInBrowser = [&opened](const QUrl &url) { opened.append(url); };
+
+    window->navigate(today);
+    QCOMPARE(view->url(), today);
+    QCOMPARE(view->addressText(), today.toDisplayString());
+
+    QVERIFY(showAndActivate(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!unloaded(window));
+    QVERIFY(showAndActivate(window));
+    QCOMPARE(view->url(), today);
+
+    // The link hands the address to the web browser.
+    emit named<QLabel>(view, "pageaddress")->linkActivated(u"open"_qs);
+    QCOMPARE(opened, QList<QUrl>{today});
+    QTest::qWait(100);
+    QVERIFY(server.requests().isEmpty());
+
+    delete window;
+    LinkPages::setBase(QUrl());
+}
+
+#endif
+
 void TestAboutAndToday::todayMarksMinimizeAndUnload()
 {
     QPointer<TodayWindow> window = new TodayWindow;
@@ -247,6 +291,7 @@ void TestAboutAndToday::todayMarksMinimizeAndUnload()
     QVERIFY(unloaded(window));
 }
 
+#ifdef VELMORA_WEB_ENGINE
 void TestAboutAndToday::todayMenuReturnsToTheTodayPage()
 {
     QTemporaryDir settingsDir;
@@ -277,6 +322,34 @@ void TestAboutAndToday::todayMenuReturnsToTheTodayPage()
     }
     LinkPages::setBase(QUrl());
 }
+
+#else
+void TestAboutAndToday::todayMenuReturnsToTheTodayPage()
+{
+    QTemporaryDir settingsDir;
+    SettingsStore::setCurrent(SettingsStore(settingsDir.filePath(u"settings.json"_qs)));
+    LinkPages::setBase(QUrl(u"http://127.0.0.1:9/"_qs));
+    const QUrl today = LinkPages::url(LinkPages::Today);
+    SessionVariables vars{u"alice"_qs, QString(), u"#velmora"_qs, 0};
+    IrcSession session(vars);
+    ChannelWindow channel(session);
+    channel.setLinkRotationInterval(24 * 3600 * 1000); // no timed loads of the page meanwhile
+
+    // Wherever the address was moved, the menu brings the today page back, every time.
+    for (int choice = 1; choice <= 3; ++choice) {
+        channel.menus().today->trigger();
+        TodayWindow *window = channel.todayWindow();
+        QVERIFY(window && window->isVisible());
+        auto *view = named<PageAddressView>(window, "webtoday");
+        QCOMPARE(view->url(), today);
+        view->setUrl(QUrl(u"http://127.0.0.1:9/elsewhere.html"_qs));
+        QVERIFY(view->url() != today);
+        window->hide();
+    }
+    LinkPages::setBase(QUrl());
+}
+
+#endif
 
 int main(int argc, char **argv)
 {

@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <QWebEngineView>
 
 // The room window as the session's face: what the interpreter asks for shows up in the window,
 // and nothing it shows holds up the lines that follow.

@@ -12,7 +12,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#ifdef VELMORA_WEB_ENGINE
 #include <QWebEngineView>
+#else
+#include "util/pageaddressview.h"
+#endif
 
 // The room window's layout, its tabs and the web pages behind them.
 class TestRoomPages : public QObject, public RoomWindowFixture

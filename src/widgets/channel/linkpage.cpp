@@ -4,7 +4,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+
+#ifdef VELMORA_WEB_ENGINE
 #include <QWebEngineView>
+#else
+#include "util/pageaddressview.h"
+#endif
 
 #include <utility>
 
@@ -68,10 +73,10 @@ LinkPage::LinkPage(int page, LinkPages::Page home, QWidget *parent)
     connect(home_link, &QLabel::linkActivated, this, &LinkPage::goHome);
 }
 
-QWebEngineView *LinkPage::view()
+WebView *LinkPage::view()
 {
     if (!m_view) {
-        m_view = new QWebEngineView(this);
+        m_view = new WebView(this);
         m_view->setObjectName(QStringLiteral("web%1").arg(m_page));
         m_view->setGeometry(m_viewRect);
         m_view->show();

@@ -6,7 +6,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
+
+#ifdef VELMORA_WEB_ENGINE
 #include <QWebEngineView>
+#else
+#include "util/pageaddressview.h"
+#endif
 
 #include <functional>
 
@@ -87,7 +92,7 @@ TodayWindow::TodayWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Fra
     stripLayout->addWidget(minimizeMark);
     stripLayout->addWidget(closeMark);
 
-    m_browser = new QWebEngineView(this);
+    m_browser = new WebView(this);
     m_browser->setObjectName(QStringLiteral("webtoday"));
 
     auto *layout = new QVBoxLayout(this);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "util/webview.h"
+
 #include <QWidget>
 
 class QUrl;
-class QWebEngineView;
 
-// "Velmora Today": a caption-less window holding a browser with the network's today page. Its
+// "Velmora Today": a caption-less window holding a browser with the network's today page (its
+// address only, in a build without the web engine: see util/webview.h). Its
 // own title strip moves it and carries minimize and close marks. Esc only hides it, so the page
 // stays loaded; the close mark unloads it.
 class TodayWindow : public QWidget
@@ -19,5 +21,5 @@ public:
     void navigate(const QUrl &url);
 
 private:
-    QWebEngineView *m_browser;
+    WebView *m_browser;
 };
