@@ -154,12 +154,11 @@ void TestLinks::target_data()
         << u"ircs://IRC.Velmora.Chat:6697/%23VELMORA"_qs << A::JoinRoom << u"#velmora"_qs;
     QTest::newRow("this network, no room")
         << u"irc://irc.velmora.chat"_qs << A::JoinRoom << u"#velmora"_qs;
+    // Another room of this network is joined on the same connection.
     QTest::newRow("this network, other room")
-        << u"irc://irc.velmora.chat/#fun_club"_qs << A::StartInstance
-        << u"irc://irc.velmora.chat/#fun_club"_qs;
+        << u"irc://irc.velmora.chat/#fun_club"_qs << A::JoinRoom << u"#fun_club"_qs;
     QTest::newRow("this network over TLS, other room")
-        << u"ircs://irc.velmora.chat/fun_club"_qs << A::StartInstance
-        << u"ircs://irc.velmora.chat/fun_club"_qs;
+        << u"ircs://irc.velmora.chat/fun_club"_qs << A::JoinRoom << u"#fun_club"_qs;
     QTest::newRow("other network, same room name")
         << u"irc://irc.example.net/velmora"_qs << A::ConnectElsewhere
         << u"irc.example.net:6667 irc://irc.example.net/velmora"_qs;

@@ -247,7 +247,7 @@ void TestLinks::roomWindowOpensJoinsOrStarts_data()
     QTest::newRow("this room") << u"irc://127.0.0.1:PORT/velmora"_qs << QString() << false
                                << QString() << QString() << QByteArray("JOIN #velmora\n");
     QTest::newRow("other room") << u"irc://127.0.0.1:PORT/fun_club"_qs << QString() << false
-                                << QString() << u"irc://127.0.0.1:PORT/fun_club"_qs << QByteArray();
+                                << QString() << QString() << QByteArray("JOIN #fun_club\n");
     QTest::newRow("other network, Yes") << other << u"Open a connection to irc.example.net:6697?"_qs
                                         << true << QString() << other << QByteArray();
     QTest::newRow("other network, No") << other << u"Open a connection to irc.example.net:6697?"_qs

@@ -20,10 +20,11 @@ LinkTarget ircTarget(const QString &full, const IrcAddress &irc, const ServerAdd
         irc.tls ? NetworkDefaults::TlsServerPort : NetworkDefaults::ServerPort;
     const ServerAddress linked{irc.host, irc.port == -1 ? defaultPort : quint16(irc.port)};
     const bool thisServer = isSameServer(linked, server);
-    if (thisServer && !room.isEmpty() &&
-        (irc.room.isEmpty() || casemapping::sameName(irc.room, room))) {
+    // A room of this server is joined on this connection, beside the rooms already joined; a
+    // link that names none means the room shown.
+    if (thisServer && (!irc.room.isEmpty() || !room.isEmpty())) {
         target.action = LinkTarget::Action::JoinRoom;
-        target.room = room;
+        target.room = irc.room.isEmpty() || casemapping::sameName(irc.room, room) ? room : irc.room;
         return target;
     }
     target.action =
