@@ -40,7 +40,9 @@ void TestRoomTabs::init()
     QVERIFY(tabs()->isHidden());
     QVERIFY(m_window->windowTitle().startsWith(u"#velmora - "_qs));
     m_server->send(":alice!a@h JOIN :#velmora\r\n:srv 353 alice = #velmora :alice bob dave\r\n"
-                   ":alice!a@h JOIN :#b\r\n:srv 353 alice = #b :alice carol\r\n");
+                   ":srv 366 alice #velmora :End\r\n"
+                   ":alice!a@h JOIN :#b\r\n:srv 353 alice = #b :alice carol\r\n"
+                   ":srv 366 alice #b :End\r\n");
     QTRY_COMPARE(m_session->rooms().count(), 2);
     QTRY_COMPARE(room(u"#b").members().count(), 2);
 }
@@ -133,7 +135,18 @@ void TestRoomTabs::closingATabLeavesTheRoom()
     QCOMPARE(tabs()->count(), 1);
     QVERIFY(tabs()->isHidden());
     QCOMPARE(m_window->roomView()->buffer(), &room(u"#velmora").buffer());
-    // The last room cannot be closed from a tab that is not there; /part still leaves it.
+
+    // Leaving the room shown shows its neighbour in every view.
+    m_session->requestJoin(u"#c"_qs);
+    m_server->send(":alice!a@h JOIN :#c\r\n:srv 353 alice = #c :alice zed\r\n");
+    QTRY_COMPARE(m_session->room().name(), u"#c"_qs);
+    QTRY_COMPARE(m_session->members().count(), 2);
+    m_server->send(":alice!a@h PART #c\r\n");
+    QTRY_COMPARE(m_session->rooms().count(), 1);
+    QCOMPARE(m_window->roomView()->buffer(), &room(u"#velmora").buffer());
+    QCOMPARE(child<QListView>("lstnicks")->model(), &room(u"#velmora").members());
+    QCOMPARE(child<QListView>("lstnicks")->model()->rowCount(), 3);
+    QVERIFY(m_window->windowTitle().startsWith(u"#velmora - "_qs));
 }
 
 void TestRoomTabs::roomsAreRememberedOnlyWhenAsked()
