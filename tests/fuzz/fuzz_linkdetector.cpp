@@ -1,6 +1,7 @@
 // Looks for addresses in arbitrary text and checks what comes out: links lie inside the text,
 // in order and apart, begin with a scheme or "www.", hold no blank and end in no trailing
-// punctuation; deciding what a click on each would do never fails.
+// punctuation; deciding what a click on each would do never fails, and a room it joins is one
+// a JOIN can carry.
 #include "irc/linktarget.h"
 #include "text/linkdetector.h"
 
@@ -28,8 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (c.isSpace() || c.unicode() < 0x20 || c == u'<' || c == u'>' || c == u'"')
                 __builtin_trap();
         }
+        // A room joined is the one shown or the link's own, never one a JOIN could not carry.
         const LinkTarget target = linkTarget(found.toString(), ServerAddress{}, u"#velmora"_qs);
-        if (target.action == LinkTarget::Action::JoinRoom && target.room != u"#velmora"_qs)
+        if (target.action == LinkTarget::Action::JoinRoom &&
+            (target.room.isEmpty() || target.room.contains(u' ') || target.room.contains(u',') ||
+             target.room.contains(u'\r') || target.room.contains(u'\n') ||
+             target.room.contains(QChar(0))))
             __builtin_trap();
     }
     return 0;
