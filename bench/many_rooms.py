@@ -18,6 +18,8 @@ import random
 import socket
 import time
 
+from startup import peak_kb
+
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
@@ -25,14 +27,6 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLK_TCK
-
-
-def peak_kb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
 
 
 class Link:
@@ -100,13 +94,13 @@ def main():
     link.send(b":srv 001 bencher :Welcome\r\n:srv 005 bencher PREFIX=(ov)@+ CHANTYPES=# :ok\r\n"
               b":srv 376 bencher :End\r\n")
     link.read_until(b"JOIN #r0")
-    random.seed(7)
+    rng = random.Random(7)  # the same members and lines on every run
     people = [b"user%d" % i for i in range(args.members)]
     rooms = [b"#r%d" % i for i in range(args.rooms)]
     for room in rooms:
         link.send(b":bencher!b@h JOIN " + room + b"\r\n")
         for start in range(0, len(people), 40):
-            chunk = b" ".join(random.choice([b"", b"+", b"@"]) + p for p in people[start:start + 40])
+            chunk = b" ".join(rng.choice([b"", b"+", b"@"]) + p for p in people[start:start + 40])
             link.send(b":srv 353 bencher = " + room + b" :" + chunk + b"\r\n")
         link.send(b":srv 353 bencher = " + room + b" :" + nick + b"\r\n")
         link.send(b":srv 366 bencher " + room + b" :End\r\n")
@@ -126,7 +120,7 @@ def main():
         pause = due - time.time()
         if pause > 0:
             time.sleep(pause)
-        text = b" ".join(random.choice(words) for _ in range(random.randint(4, 14)))
+        text = b" ".join(rng.choice(words) for _ in range(rng.randint(4, 14)))
         link.send(b":" + people[i % len(people)] + b"!u@h PRIVMSG " + rooms[i % len(rooms)] +
                   b" :" + text + b"\r\n")
         if i % 200 == 0:

@@ -45,11 +45,11 @@ void BranchContext::useCaseMapping()
     m_parts.rooms.setRankSigns(m_parts.serverFacts.rankSigns());
 }
 
-int BranchContext::memberRow(const QString &nick)
+int BranchContext::memberRow(Room &room, const QString &nick)
 {
     if (nick.isEmpty())
         return -1;
-    MemberList &members = room().members();
+    MemberList &members = room.members();
     for (const QChar sign : serverFacts().rankSigns()) {
         if (const int row = members.findExact(sign + nick); row >= 0)
             return row;
@@ -74,12 +74,16 @@ void BranchContext::noteLineTime(const QString &timeTag)
     m_replayStamp = u'[' + local.toString(today ? u"HH:mm"_qs : u"yyyy-MM-dd HH:mm"_qs) + u"] "_qs;
 }
 
+void BranchContext::showUserCount(const Room &room)
+{
+    m_presenter->setUserCountText(u"Total Users = ["_qs + QString::number(room.members().count()) +
+                                  u"]"_qs);
+}
+
 void BranchContext::updateUserCount()
 {
-    if (!isShown(room()))
-        return;
-    m_presenter->setUserCountText(u"Total Users = ["_qs +
-                                  QString::number(room().members().count()) + u"]"_qs);
+    if (isShown(room()))
+        showUserCount(room());
 }
 
 void BranchContext::leaveRoom()
@@ -93,10 +97,7 @@ void BranchContext::leaveEveryRoom()
     RoomList &rooms = m_parts.rooms;
     for (int i = 0; i < rooms.count(); ++i)
         rooms.at(i).leave();
-    Room *const lineRoom = m_lineRoom;
-    m_lineRoom = nullptr;
-    updateUserCount();
-    m_lineRoom = lineRoom;
+    showUserCount(rooms.current());
 }
 
 void BranchContext::showRoom(Room &shown)
@@ -109,8 +110,7 @@ void BranchContext::showRoom(Room &shown)
     m_parts.variables.joinRoom(shown.name());
     m_presenter->roomsChanged();
     m_presenter->setModeratorMenuVisible(shown.userModerates());
-    m_presenter->setUserCountText(u"Total Users = ["_qs + QString::number(shown.members().count()) +
-                                  u"]"_qs);
+    showUserCount(shown);
 }
 
 Room *BranchContext::addJoinedRoom(const QString &name)

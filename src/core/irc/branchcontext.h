@@ -115,7 +115,8 @@ public:
     bool isMe(QStringView nick) const;
     // The row of nick's entry in the room's member list, whatever sign it shows; -1 when it
     // is not listed.
-    int memberRow(const QString &nick);
+    int memberRow(const QString &nick) { return memberRow(room(), nick); }
+    int memberRow(Room &room, const QString &nick);
     // The time the line being handled carries (server-time), when it is a line replayed from
     // more than a minute ago or from before the connection opened: "[10:20] " in local time,
     // with the date when it is not today.
@@ -134,6 +135,7 @@ public:
 
 private:
     void useCaseMapping();
+    void showUserCount(const Room &room);
 
     Parts m_parts;
     SessionPresenter *m_presenter;

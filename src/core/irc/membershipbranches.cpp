@@ -118,7 +118,7 @@ std::vector<Room *> MembershipBranches::roomsWith(const QString &nick)
     RoomList &rooms = m_context.rooms();
     for (int i = 0; i < rooms.count(); ++i) {
         Room &room = rooms.at(i);
-        if (room.ranks().contains(nick) || memberRowIn(room, nick) >= 0)
+        if (room.ranks().contains(nick) || m_context.memberRow(room, nick) >= 0)
             found.push_back(&room);
     }
     // Someone the lists do not name (past their bound, or before the names came) is still
@@ -126,12 +126,6 @@ std::vector<Room *> MembershipBranches::roomsWith(const QString &nick)
     if (found.empty())
         found.push_back(&rooms.current());
     return found;
-}
-
-int MembershipBranches::memberRowIn(Room &room, const QString &nick)
-{
-    m_context.setLineRoom(&room);
-    return rowOf(nick);
 }
 
 void MembershipBranches::quit(const IrcMessage &line)

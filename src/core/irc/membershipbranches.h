@@ -37,7 +37,6 @@ private:
     // The rooms whose lists name nick; the current room when none does. Each line about nick
     // goes to every one of them.
     std::vector<Room *> roomsWith(const QString &nick);
-    int memberRowIn(Room &room, const QString &nick);
     // Shows the moderator menu while the user holds a rank above voice, hides it otherwise.
     void showOwnRank();
 

@@ -64,6 +64,5 @@ void PresenceBranches::changedHost(const IrcMessage &line)
 
 void PresenceBranches::refreshEntry(Room &room, const QString &nick)
 {
-    m_context.setLineRoom(&room);
-    room.members().detailsChanged(m_context.memberRow(nick));
+    room.members().detailsChanged(m_context.memberRow(room, nick));
 }
