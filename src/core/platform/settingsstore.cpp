@@ -117,6 +117,9 @@ bool fileWrite(const QString &path, const QString &key, const QString &name,
         // Start afresh, but keep the damaged file for whoever wants to look at it: only the
         // latest one, readable by its owner alone, since it may hold a password.
         const QString aside = path + QStringLiteral(".damaged");
+        // Windows removes no read-only file: an older copy left read-only would stop every save.
+        if (QFile::exists(aside))
+            QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(aside);
         if (!QFile::rename(path, aside) ||
             !QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
