@@ -174,6 +174,13 @@ QString IrcSession::connectionFailure(QAbstractSocket::SocketError error, const 
 
 void IrcSession::socketFailed(QAbstractSocket::SocketError error, const QString &reason)
 {
+    // After the user's disconnect, or the server's ERROR or KILL, the connection only waits for
+    // the server to close it, and however that ends (Windows reports a reset as a failed write)
+    // the session has ended already.
+    if (!m_connected && m_connection.wasReady()) {
+        m_connection.close();
+        return;
+    }
     appendFormatted(roomBuffer(), colour(4) + u" ERROR : "_qs + connectionFailure(error, reason));
     m_connection.close();
     endSession();

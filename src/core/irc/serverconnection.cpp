@@ -60,6 +60,7 @@ void ServerConnection::open(const QString &host, quint16 port, Security security
     if (!isClosed())
         close();
     m_socket = security == Security::Plain ? m_plainSocket : m_secureSocket;
+    m_wasReady = false;
     m_certificateProblems.clear();
     m_attemptTimer.start();
     if (security == Security::Plain) {
@@ -97,6 +98,7 @@ void ServerConnection::closeAfterWriting()
 void ServerConnection::ready()
 {
     m_attemptTimer.stop();
+    m_wasReady = true;
     emit connected();
 }
 

@@ -46,6 +46,8 @@ public:
     // at once however the server behaves.
     void closeAfterWriting();
     bool isClosed() const;
+    // True once the connection opened last became ready, until it is opened again.
+    bool wasReady() const { return m_wasReady; }
     // True while the open connection runs over TLS with a verified certificate.
     bool isEncrypted() const;
 
@@ -102,4 +104,5 @@ private:
     QList<QSslCertificate> m_extraAuthorities;
     QStringList m_certificateProblems;
     QTimer m_attemptTimer;
+    bool m_wasReady = false;
 };
