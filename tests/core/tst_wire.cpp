@@ -223,19 +223,22 @@ void TestWire::socketErrorResetsTheSession()
 
 void TestWire::serverClose_data()
 {
-    QTest::addColumn<bool>("reset");
-    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("end");
     QTest::addColumn<bool>("unasked");
-    QTest::newRow("closed") << false << "" << true;
-    QTest::newRow("reset by peer") << true << "" << true;
-    QTest::newRow("closed after Disconnect") << false << "disconnect" << false;
-    QTest::newRow("reset after Disconnect") << true << "disconnect" << false;
-    QTest::newRow("closed after ERROR") << false << "error" << false;
+    QTest::addColumn<QString>("before");
+    QTest::newRow("closed") << "close" << true << QString();
+    QTest::newRow("reset by peer") << "reset" << true << QString();
+    QTest::newRow("closed after Disconnect") << "close" << false << "disconnect";
+    QTest::newRow("reset after Disconnect") << "reset" << false << "disconnect";
+    QTest::newRow("closed after ERROR") << "close" << false << "error";
+    // Windows reports a reset met while writing the goodbye as a failed write.
+    QTest::newRow("write failed after Disconnect") << "write failed" << false << "disconnect";
+    QTest::newRow("write failed after ERROR") << "write failed" << false << "error";
 }
 
 void TestWire::serverClose()
 {
-    QFETCH(bool, reset);
+    QFETCH(QString, end);
     QFETCH(QString, before);
     QFETCH(bool, unasked);
     connectSession();
@@ -249,7 +252,12 @@ void TestWire::serverClose()
     m_presenter.calls.clear();
     QVERIFY(m_session->isConnected() == unasked);
 
-    reset ? m_server->resetClient() : m_server->closeClient();
+    if (end == u"reset")
+        m_server->resetClient();
+    else if (end == u"close")
+        m_server->closeClient();
+    else
+        emit m_session->connection().socket().errorOccurred(QAbstractSocket::NetworkError);
     QTRY_VERIFY(m_session->connection().isClosed());
     QVERIFY(!m_session->isConnected());
     QVERIFY(!m_session->keepAlive().isActive());
