@@ -231,6 +231,7 @@ void TestWire::serverClose_data()
     QTest::newRow("closed after Disconnect") << "close" << false << "disconnect";
     QTest::newRow("reset after Disconnect") << "reset" << false << "disconnect";
     QTest::newRow("closed after ERROR") << "close" << false << "error";
+    QTest::newRow("kept open after Disconnect") << "kept" << false << "disconnect";
     // Windows reports a reset met while writing the goodbye as a failed write.
     QTest::newRow("write failed after Disconnect") << "write failed" << false << "disconnect";
     QTest::newRow("write failed after ERROR") << "write failed" << false << "error";
@@ -256,9 +257,11 @@ void TestWire::serverClose()
         m_server->resetClient();
     else if (end == u"close")
         m_server->closeClient();
-    else
+    else if (end == u"write failed")
         emit m_session->connection().socket().errorOccurred(QAbstractSocket::NetworkError);
-    QTRY_VERIFY(m_session->connection().isClosed());
+    // A server that keeps the connection after the goodbye has it closed for it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->connection().isClosed(),
+                             int(IrcSession::GoodbyeTimeout.count()) + 2000);
     QVERIFY(!m_session->isConnected());
     QVERIFY(!m_session->keepAlive().isActive());
     if (!unasked) { // the session ended already: nothing more is shown or reset

@@ -282,9 +282,10 @@ void IrcSession::disconnectWithReason(const QString &reason)
     if (m_reconnector.stop())
         showReconnectStopped();
     // Between retries, or while one is under way, there is no session to say goodbye to.
-    if (m_connected)
+    if (m_connected) {
         sendOrDrop(reason.isEmpty() ? commands::quit() : commands::quit(reason));
-    else
+        m_connection.closeWithin(GoodbyeTimeout);
+    } else
         m_connection.close();
     markDisconnected();
     presenter().setConnectionCommands(true, false);

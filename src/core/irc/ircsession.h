@@ -35,6 +35,8 @@ class IrcSession : public QObject, public LineSender, private SessionLink
 public:
     static constexpr quint16 DefaultPort = 6667;
     static constexpr quint16 DefaultTlsPort = 6697;
+    // How long the server has to close the connection after the user's goodbye.
+    static constexpr std::chrono::milliseconds GoodbyeTimeout = std::chrono::seconds(3);
     static inline const QString RealName = QStringLiteral("Velmora Messenger 1.0 (Orvane)");
 
     IrcSession(SessionVariables &variables, QObject *parent = nullptr);

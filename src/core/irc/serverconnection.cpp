@@ -15,6 +15,8 @@ ServerConnection::ServerConnection(QObject *parent)
         close();
         emit attemptTimedOut();
     });
+    m_goodbyeTimer.setSingleShot(true);
+    connect(&m_goodbyeTimer, &QTimer::timeout, this, &ServerConnection::close);
     connect(m_plainSocket, &QTcpSocket::connected, this, &ServerConnection::ready);
     connect(m_secureSocket, &QSslSocket::encrypted, this, &ServerConnection::ready);
     connect(m_secureSocket, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
@@ -61,6 +63,7 @@ void ServerConnection::open(const QString &host, quint16 port, Security security
         close();
     m_socket = security == Security::Plain ? m_plainSocket : m_secureSocket;
     m_wasReady = false;
+    m_goodbyeTimer.stop();
     m_certificateProblems.clear();
     m_attemptTimer.start();
     if (security == Security::Plain) {
@@ -78,8 +81,15 @@ void ServerConnection::open(const QString &host, quint16 port, Security security
 void ServerConnection::close()
 {
     m_attemptTimer.stop();
+    m_goodbyeTimer.stop();
     m_socket->abort();
     m_framer.reset();
+}
+
+void ServerConnection::closeWithin(std::chrono::milliseconds timeout)
+{
+    if (!isClosed())
+        m_goodbyeTimer.start(timeout);
 }
 
 void ServerConnection::closeAfterWriting()

@@ -45,6 +45,9 @@ public:
     // Writes what is queued to the system without waiting for the server, then closes: ends
     // at once however the server behaves.
     void closeAfterWriting();
+    // After a goodbye: the server is given timeout to read it and close the connection, then
+    // the connection is closed from this side, so one that never closes cannot stay open.
+    void closeWithin(std::chrono::milliseconds timeout);
     bool isClosed() const;
     // True once the connection opened last became ready, until it is opened again.
     bool wasReady() const { return m_wasReady; }
@@ -104,5 +107,6 @@ private:
     QList<QSslCertificate> m_extraAuthorities;
     QStringList m_certificateProblems;
     QTimer m_attemptTimer;
+    QTimer m_goodbyeTimer;
     bool m_wasReady = false;
 };
