@@ -4,6 +4,7 @@
 #include "text/smileytable.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -40,10 +41,20 @@ QFont fontOf(const QFont &lineFont, const QTextCharFormat &format)
     return font;
 }
 
+// A platform without a fixed font of its own answers with its ordinary one: then the common
+// monospace families follow, and the first one installed is used.
+QStringList findMonospaceFamilies()
+{
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(fixed).fixedPitch())
+        return {fixed.family()};
+    return {fixed.family(), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+            QStringLiteral("Liberation Mono")};
+}
+
 const QStringList &monospaceFamilies()
 {
-    static const QStringList families = {
-        QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
+    static const QStringList families = findMonospaceFamilies();
     return families;
 }
 
