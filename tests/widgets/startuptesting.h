@@ -68,6 +68,12 @@ inline QString stored(const QString &name)
     return slot.isValid() ? slot.toString() : Missing;
 }
 
+// The path the autostart entry names, with the system's own separators.
+inline QString thisProgram()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+}
+
 inline QString autostartCommand()
 {
     QString command = Missing;

@@ -101,5 +101,5 @@ void TestChannelLayout::twipsToPixels()
     QCOMPARE(mixed.toPixelsY(1440), 96);
 }
 
-QTEST_GUILESS_MAIN(TestChannelLayout)
+QTEST_MAIN(TestChannelLayout)
 #include "tst_channellayout.moc"

@@ -249,7 +249,7 @@ void TestLoginMemory::loadAtStartup()
     QCOMPARE(autostartCommand(), Missing);
 
     click(&login, "las");
-    QCOMPARE(autostartCommand(), QCoreApplication::applicationFilePath());
+    QCOMPARE(autostartCommand(), thisProgram());
     click(&login, "las");
     QCOMPARE(autostartCommand(), QString());
 }
@@ -261,8 +261,7 @@ void TestLoginMemory::activationFindsAutostart_data()
     QTest::addColumn<QString>("afterwards");
     QTest::newRow("no entry") << "" << false << Missing;
     QTest::newRow("switched off") << "off" << false << "";
-    QTest::newRow("another path") << "/opt/old/velmora" << true
-                                  << QCoreApplication::applicationFilePath();
+    QTest::newRow("another path") << "/opt/old/velmora" << true << thisProgram();
 }
 
 // A live entry ticks the box, which writes the entry again with this program's path.
