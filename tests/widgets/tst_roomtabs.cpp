@@ -19,6 +19,7 @@ private slots:
     void init();
     void cleanup() { stopRoom(); }
 
+    void titleNamesTheRoomTheLoginChose();
     void tabsShowOnlyWithSeveralRooms();
     void hiddenRoomsCountLinesAndMentions();
     void keysSwitchRooms();
@@ -45,6 +46,19 @@ void TestRoomTabs::init()
                    ":srv 366 alice #b :End\r\n");
     QTRY_COMPARE(m_session->rooms().count(), 2);
     QTRY_COMPARE(room(u"#b").members().count(), 2);
+}
+
+// The room window is made before the login's room reaches the session, as at a real start.
+void TestRoomTabs::titleNamesTheRoomTheLoginChose()
+{
+    SessionVariables vars(QStringLiteral("carol"), QString(), QString());
+    IrcSession session(vars);
+    session.setServer(QStringLiteral("127.0.0.1"), m_server->port());
+    ChannelWindow window(session, m_tray.get());
+    vars.signIn(QStringLiteral("carol"), QString(), QStringLiteral("#lobby"));
+    session.connectToServer();
+    QVERIFY2(window.windowTitle().startsWith(u"#lobby - "_qs), qPrintable(window.windowTitle()));
+    session.closeConnection();
 }
 
 void TestRoomTabs::tabsShowOnlyWithSeveralRooms()

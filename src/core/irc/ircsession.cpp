@@ -55,6 +55,7 @@ void IrcSession::connectToServer()
 {
     // The login has said which room: the session joins it once signed in.
     m_rooms.moveCurrentTo(m_variables.room());
+    presenter().roomsChanged();
     markDisconnected();
     presenter().setConnectionCommands(false, false);
     m_reconnector.keep();
