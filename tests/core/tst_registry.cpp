@@ -161,18 +161,21 @@ void TestRegistry::autostartRunValue()
     readAutostart(command);
     QCOMPARE(command, QStringLiteral("C:\\Program Files\\Velmora Messenger\\velmora.exe"));
 
-    // Switched off, the value stays with an empty text.
+    // Switched off, the value is removed; again, there is nothing to remove.
     QVERIFY(disableAutostart());
-    run = query(RunKey, QStringLiteral("orvchat"));
-    QVERIFY(run.found);
-    QCOMPARE(run.type, QStringLiteral("REG_SZ"));
-    QCOMPARE(run.data, QString());
+    QVERIFY(!query(RunKey, QStringLiteral("orvchat")).found);
     command = QStringLiteral("untouched");
     readAutostart(command);
-    QCOMPARE(command, QString());
+    QCOMPARE(command, QStringLiteral("untouched"));
+    QVERIFY(disableAutostart());
 
-    reg({QStringLiteral("delete"), RunKey, QStringLiteral("/v"), QStringLiteral("orvchat"),
+    // An empty text, as older versions left it switched off, reads as off.
+    reg({QStringLiteral("add"), RunKey, QStringLiteral("/v"), QStringLiteral("orvchat"),
+         QStringLiteral("/t"), QStringLiteral("REG_SZ"), QStringLiteral("/d"), QString(),
          QStringLiteral("/f")});
+    readAutostart(command);
+    QCOMPARE(command, QString());
+    QVERIFY(disableAutostart());
     QVERIFY(!query(RunKey, QStringLiteral("orvchat")).found);
 }
 

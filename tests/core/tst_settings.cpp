@@ -174,6 +174,16 @@ void TestSettings::savingKeepsOtherValues()
     QCOMPARE(loadSetting(Section, QStringLiteral("password")), QVariant(QStringLiteral("secret")));
     QCOMPARE(store.read(QStringLiteral("Software\\Orvane\\Other"), QStringLiteral("kept")),
              QVariant(7));
+
+    // Removing one value keeps the others; a value or a file that is not there is removed too.
+    QVERIFY(store.remove(QStringLiteral("Software/Orvane/Store"), QStringLiteral("password")));
+    QVERIFY(!loadSetting(Section, QStringLiteral("password")).isValid());
+    QCOMPARE(loadSetting(Section, QStringLiteral("username")), QVariant(QStringLiteral("bob")));
+    QVERIFY(store.remove(QStringLiteral("Software/Orvane/Store"), QStringLiteral("password")));
+    QVERIFY(store.remove(QStringLiteral("Software/Orvane/None"), QStringLiteral("x")));
+    const SettingsStore absent(m_file + QStringLiteral(".absent"));
+    QVERIFY(absent.remove(QStringLiteral("Software/Orvane/Store"), QStringLiteral("x")));
+    QVERIFY(!QFile::exists(absent.filePath()));
 }
 
 void TestSettings::fileIsPrivateToItsOwner()
@@ -235,9 +245,12 @@ void TestSettings::autostartOnOff()
     QCOMPARE(command, program);
 
     QVERIFY(disableAutostart());
+    command = QStringLiteral("untouched");
     readAutostart(command);
+#ifdef Q_OS_WIN
+    QCOMPARE(command, QStringLiteral("untouched")); // the Run value is gone
+#else
     QCOMPARE(command, QString());
-#ifndef Q_OS_WIN
     const QByteArray entry = readFile(autostartEntry());
     QVERIFY(entry.startsWith("[Desktop Entry]\n"));
     QVERIFY(entry.contains("\nHidden=true\n"));

@@ -68,6 +68,13 @@ inline QString stored(const QString &name)
     return slot.isValid() ? slot.toString() : Missing;
 }
 
+// What reading a switched-off autostart entry gives: Windows removes its Run value.
+#ifdef Q_OS_WIN
+inline const QString SwitchedOff = Missing;
+#else
+inline const QString SwitchedOff;
+#endif
+
 // The path the autostart entry names, with the system's own separators.
 inline QString thisProgram()
 {

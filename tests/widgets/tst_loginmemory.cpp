@@ -251,7 +251,7 @@ void TestLoginMemory::loadAtStartup()
     click(&login, "las");
     QCOMPARE(autostartCommand(), thisProgram());
     click(&login, "las");
-    QCOMPARE(autostartCommand(), QString());
+    QCOMPARE(autostartCommand(), SwitchedOff);
 }
 
 void TestLoginMemory::activationFindsAutostart_data()
@@ -260,7 +260,7 @@ void TestLoginMemory::activationFindsAutostart_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("afterwards");
     QTest::newRow("no entry") << "" << false << Missing;
-    QTest::newRow("switched off") << "off" << false << "";
+    QTest::newRow("switched off") << "off" << false << SwitchedOff;
     QTest::newRow("another path") << "/opt/old/velmora" << true << thisProgram();
 }
 

@@ -176,7 +176,7 @@ bool enableAutostart(const QString &program)
 bool disableAutostart()
 {
 #ifdef Q_OS_WIN
-    return writeCommand(QString());
+    return SettingsStore::current().remove(RunKey, ValueName);
 #else
     return writeEntry(thisProgram(), false);
 #endif

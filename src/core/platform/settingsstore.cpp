@@ -97,10 +97,15 @@ FileState readFile(const QString &path, QJsonObject &root)
     return FileState::Read;
 }
 
+// An undefined value removes the value of that name.
 bool fileWrite(const QString &path, const QString &key, const QString &name,
                const QJsonValue &value)
 {
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty())
+        return false;
+    if (value.isUndefined() && !QFile::exists(path))
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     // Keeps two running copies of the program from losing each other's changes.
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -129,7 +134,13 @@ bool fileWrite(const QString &path, const QString &key, const QString &name,
     }
 
     QJsonObject values = root.value(key).toObject();
-    values.insert(name, value);
+    if (value.isUndefined()) {
+        if (!values.contains(name))
+            return true;
+        values.remove(name);
+    } else {
+        values.insert(name, value);
+    }
     root.insert(key, values);
 
     QSaveFile file(path);
@@ -195,6 +206,19 @@ bool registryWrite(const QString &key, const QString &name, const QVariant &valu
                        reinterpret_cast<const BYTE *>(data.constData()), DWORD(data.size()));
     RegCloseKey(handle);
     return status == ERROR_SUCCESS;
+}
+
+bool registryRemove(const QString &key, const QString &name)
+{
+    HKEY handle = nullptr;
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wide(key), 0, KEY_SET_VALUE, &handle);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (status != ERROR_SUCCESS)
+        return false;
+    status = RegDeleteValueW(handle, wide(name));
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 QVariant registryRead(const QString &key, const QString &name)
@@ -276,6 +300,18 @@ bool SettingsStore::write(const QString &keyPath, const QString &name, const QVa
         return registryWrite(parts.join(u'\\'), name, value);
 #endif
     return fileWrite(m_filePath, parts.join(u'/'), name, json);
+}
+
+bool SettingsStore::remove(const QString &keyPath, const QString &name) const
+{
+    const QStringList parts = keyParts(keyPath);
+    if (parts.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    if (m_filePath.isEmpty())
+        return registryRemove(parts.join(u'\\'), name);
+#endif
+    return fileWrite(m_filePath, parts.join(u'/'), name, QJsonValue::Undefined);
 }
 
 QVariant SettingsStore::read(const QString &keyPath, const QString &name) const

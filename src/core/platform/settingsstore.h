@@ -28,6 +28,8 @@ public:
 
     // Writes a QString, int or QByteArray value, creating the key path when needed.
     bool write(const QString &keyPath, const QString &name, const QVariant &value) const;
+    // Removes the value; true when it is gone, also when it was never there.
+    bool remove(const QString &keyPath, const QString &name) const;
     // A QString or an int; invalid on any failure (no such key or value, a value of another
     // type, an unreadable store).
     QVariant read(const QString &keyPath, const QString &name) const;
