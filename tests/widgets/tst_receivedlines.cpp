@@ -103,7 +103,9 @@ void TestReceivedLines::lineSeparatorsStayInTheirLine()
     QVERIFY(waitForNewLines(*view));
     const int spoofed = view->buffer()->lineCount() - 1;
     QCOMPARE(wideLayout(*view, spoofed)->layout.lineCount(), 1);
-    QCOMPARE(view->lineRect(spoofed).height(), view->lineRect(spoofed - 1).height());
+    // The mark may come from a taller fallback font (Liberation Sans has no ↵), but a second
+    // row would double the line.
+    QVERIFY(view->lineRect(spoofed).height() < 2 * view->lineRect(spoofed - 1).height());
 }
 
 void TestReceivedLines::bracketsKeepTheirPlaceAroundTheNick_data()
